@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velkaro {
+
+struct LocatorsFound {
+    std::string RestText; // the upper-cased comment with the locators cut out
+    std::string Locator1; // six characters, four followed by "??", or empty
+    std::string Locator2;
+};
+
+// Up to two Maidenhead locators in a spot comment. Six-character locators are preferred
+// over four-character ones wherever they stand; matches are not bound to word edges.
+LocatorsFound FindLocators(std::string_view comment);
+
+// True unless the text is a valid four- or six-character locator in upper case
+// (sub-square letters A to X).
+bool IsLocatorInvalid(std::string_view text);
+
+} // namespace velkaro

@@ -1,0 +1,50 @@
+#include "analysis/spot_analyser.h"
+
+#include "analysis/es_path.h"
+#include "analysis/locator.h"
+#include "analysis/mode_tag.h"
+#include "analysis/text.h"
+
+namespace velkaro {
+
+SpotAnalyser::SpotAnalyser(const ColumnTable& columns, std::string ownLocator, AnalysisListener* listener)
+    : columns_(&columns), ownLocator_(std::move(ownLocator)), listener_(listener) {}
+
+void SpotAnalyser::SelectColumnTable(std::string_view sourceMode) {
+    const std::string mode = AsciiUpper(sourceMode);
+    if (mode == "WEBCLUSTER")
+        columns_ = &WebColumns;
+    else if (mode == "TELNETCLUSTER" || mode == "FILE")
+        columns_ = &TelnetColumns;
+}
+
+bool SpotAnalyser::AnalyseSpotLine(std::string_view line) {
+    ExtractFields(line, *columns_, spot_);
+    LocatorsFound found = FindLocators(spot_.Comment);
+    spot_.RestText = std::move(found.RestText);
+    spot_.Locator1 = std::move(found.Locator1);
+    spot_.Locator2 = std::move(found.Locator2);
+    spot_.Mode = RecogniseMode(spot_.RestText, spot_.Locator1, spot_.Locator2);
+    if (spot_.Locator2.empty())
+        return false;
+
+    const auto path = ComputeEsPath(spot_.Locator1, spot_.Locator2, spot_.FrequencyMHz, ownLocator_);
+    if (!path) {
+        if (listener_)
+            listener_->OwnLocatorInvalid(ownLocator_);
+        return false;
+    }
+    spot_.Locator1 = path->Locator1;
+    spot_.Locator2 = path->Locator2;
+    spot_.MidLocator = path->MidLocator;
+    spot_.FarLocator = path->FarLocator;
+    spot_.Azimuth = path->Azimuth;
+    spot_.Elevation = path->Elevation;
+    spot_.OwnMidDistance = path->OwnMidDistance;
+    spot_.CriticalFrequency = path->CriticalFrequency;
+    spot_.Muf = path->Muf;
+    spot_.Fot = path->Fot;
+    return true;
+}
+
+} // namespace velkaro

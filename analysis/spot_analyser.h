@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "analysis/fields.h"
+#include "analysis/spot.h"
+
+namespace velkaro {
+
+// Told when a two-locator spot cannot be computed because the own locator is invalid.
+class AnalysisListener {
+public:
+    virtual ~AnalysisListener() = default;
+    virtual void OwnLocatorInvalid(std::string_view ownLocator) = 0;
+};
+
+// Responsible for the current spot: analyses one line at a time into it. Fields the
+// line does not rewrite (the Es results of spots with fewer than two locators) keep the
+// values of the last spot for which the Es path was computed.
+class SpotAnalyser {
+public:
+    SpotAnalyser(const ColumnTable& columns, std::string ownLocator, AnalysisListener* listener = nullptr);
+
+    // "WEBCLUSTER" selects the web columns, "TELNETCLUSTER" and "FILE" the telnet ones
+    // (compared upper-cased); any other text keeps the active table.
+    void SelectColumnTable(std::string_view sourceMode);
+    const ColumnTable& ActiveColumns() const { return *columns_; }
+
+    void SetOwnLocator(std::string ownLocator) { ownLocator_ = std::move(ownLocator); }
+    const std::string& OwnLocator() const { return ownLocator_; }
+
+    // Returns true when the Es path was computed for this line.
+    bool AnalyseSpotLine(std::string_view line);
+
+    const Spot& CurrentSpot() const { return spot_; }
+    Spot& CurrentSpot() { return spot_; }
+
+private:
+    const ColumnTable* columns_;
+    std::string ownLocator_;
+    AnalysisListener* listener_;
+    Spot spot_;
+};
+
+} // namespace velkaro

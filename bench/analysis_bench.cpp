@@ -1,0 +1,79 @@
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "analysis/far_point.h"
+#include "analysis/spot_analyser.h"
+#include "cli/analyse_command.h"
+#include "display/line_preparation.h"
+#include "display/render.h"
+#include "spot_generator.h"
+
+namespace velkaro {
+namespace {
+
+const std::string OneLocatorLine = PrepareLiveLine(
+    "DX de SM5XYZ:   144370.0  OH1ABC       KP20 ms 26 pings               1251Z KP03\r\n");
+const std::string TwoLocatorLine = PrepareLiveLine(
+    "DX de DL1ABC:    50313.0  EA7ABC       JN58KH<ES>IM78AB tnx fb sig    1246Z\r\n");
+
+void AnalyseOneLocatorLine(benchmark::State& state) {
+    SpotAnalyser analyser(TelnetColumns, "JO40AA");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(analyser.AnalyseSpotLine(OneLocatorLine));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(AnalyseOneLocatorLine);
+
+void AnalyseTwoLocatorLine(benchmark::State& state) {
+    SpotAnalyser analyser(TelnetColumns, "JO40AA");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(analyser.AnalyseSpotLine(TwoLocatorLine));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(AnalyseTwoLocatorLine)->Unit(benchmark::kMicrosecond);
+
+void FindFarPointAlone(benchmark::State& state) {
+    const LatLon own = LocatorToLatLon("JO40AA").Centre;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FindFarPoint(own, 1.744669, 868.617, 215.806));
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(FindFarPointAlone)->Unit(benchmark::kMicrosecond);
+
+void RenderEsSpot(benchmark::State& state) {
+    SpotAnalyser analyser(TelnetColumns, "JO40AA");
+    analyser.AnalyseSpotLine(TwoLocatorLine);
+    MemoryPane panes[TabCount];
+    const PaneSet set{&panes[0], &panes[1], &panes[2], &panes[3]};
+    for (auto _ : state) {
+        RenderSpot(TwoLocatorLine, analyser.CurrentSpot(), "JO40AA", set);
+        for (MemoryPane& pane : panes)
+            pane.Clear();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(RenderEsSpot);
+
+// velkaro-analyse over generated cluster traffic, output discarded.
+void AnalyseCommandOverGeneratedLines(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    const std::string text = GenerateClusterText(count, 1);
+    std::size_t spots = 0;
+    for (auto _ : state) {
+        std::istringstream in(text);
+        std::ostringstream out, err;
+        RunAnalyseCommand({"--locator", "JO40AA"}, in, out, err);
+        spots = static_cast<std::size_t>(std::count(out.view().begin(), out.view().end(), '\n'));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
+    state.counters["spots"] = static_cast<double>(spots);
+}
+BENCHMARK(AnalyseCommandOverGeneratedLines)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velkaro
+
+BENCHMARK_MAIN();

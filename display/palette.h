@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velkaro {
+
+struct Colour {
+    std::uint8_t Red = 0;
+    std::uint8_t Green = 0;
+    std::uint8_t Blue = 0;
+    friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+inline constexpr Colour NormalColour{0, 0, 0};           // ordinary text
+inline constexpr Colour HighlightColour{255, 0, 255};    // own square, "MUF", values reaching 2 m
+inline constexpr Colour DimColour{176, 176, 176};        // reflection below the own horizon
+inline constexpr int HighlightThresholdMHz = 144;
+
+// "#RRGGBB"
+std::string ColourHex(Colour colour);
+
+} // namespace velkaro

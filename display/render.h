@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/spot.h"
+#include "display/memory_pane.h"
+#include "display/tab_route.h"
+#include "display/text_pane.h"
+
+namespace velkaro {
+
+// Azimuth and elevation are shown only for reflections nearer than this.
+inline constexpr int MaxAzElDistanceKm = 1500;
+
+// Nearest whole number, halves up (also below zero: -2.5 gives -2).
+double Nearest(double x);
+// A whole number right-aligned in three characters; longer numbers in full.
+std::string Width3(double wholeNumber);
+
+// The spot text with at most one highlighted piece: the own square where the spot names
+// it, else the first "MUF"; otherwise the whole text with its bare mode tags bracketed.
+std::vector<Piece> RenderSpotText(std::string_view line, const Spot& spot, std::string_view ownLocator);
+
+// The columns of a sporadic-E spot with two different locators.
+Piece RenderMufColumn(const Spot& spot);
+Piece RenderMidColumn(const Spot& spot);
+Piece RenderFotColumn(const Spot& spot);
+// Far square, azimuth and elevation (none when the reflection is 1500 km or more away).
+std::vector<Piece> RenderAzElColumns(const Spot& spot);
+Piece RenderLineEnd();
+
+// Every piece of the spot's output line, in write order, ending with the line end.
+std::vector<Piece> RenderSpotPieces(std::string_view line, const Spot& spot, std::string_view ownLocator);
+
+// The back panes of the four tabs, in tab order.
+using PaneSet = std::array<TextPane*, TabCount>;
+
+// Writes the spot's line into the panes of the tabs it is routed to: each piece to
+// tab 0, then to tabs 1 to 3 as routed, before the next piece.
+void RenderSpot(std::string_view line, const Spot& spot, std::string_view ownLocator, const PaneSet& panes);
+
+} // namespace velkaro

@@ -1,0 +1,175 @@
+#include "cli/analyse_command.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "analysis/es_path.h"
+
+namespace velkaro {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+struct Result {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+Result RunCommand(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = RunAnalyseCommand(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+const std::string EsSpot = "DX de DL1ABC:    50313.0  EA7ABC       JN58KH<ES>IM78AB tnx fb sig    1246Z";
+const std::string MsSpot = "DX de SM5XYZ:   144370.0  OH1ABC       KP20 ms 26 pings               1251Z KP03";
+
+TEST(AnalyseCommand, PrintsTelnetSpotsAsThePanesShowThem) {
+    const std::string input = "login: \r\n"
+                              "Hello TE1ST, this is Q1TST-2\r\n" +
+                              EsSpot + "\a\a\r\n" +
+                              "TE1ST de Q1TST-2 18-Dec-2026 1243Z dxspider >\r\n" +
+                              MsSpot + "\n" +
+                              "DX de QX1AA:        0.0  QZ2BB        no frequency                   1300Z\n";
+    const Result r = RunCommand({"--locator", "JO40AA"}, input);
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(r.Out, EsSpot.substr(6) + "    MUF= 52MHz@JN03  FOT= 50MHz -> IM86 AZ=216 EL=  3\n" +
+                         "SM5XYZ:   144370.0  OH1ABC       KP20<MS>26 pings               1251Z\n");
+}
+
+TEST(AnalyseCommand, WebColumnsPrintEveryLineRebuilt) {
+    std::string shown = "QX1AA       50313.0    QZ2BB        JN58KH <ES> IM78AB tnx";
+    shown.resize(71, ' ');
+    shown += "1234 ab cdefg";
+    std::string page = shown;
+    page.replace(page.find("<ES>"), 4, "&lt;ES&gt;");
+    const Result r = RunCommand({"--columns", "web", "--locator=JO40AA"}, "  " + page + "\r\n\n");
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out, shown.substr(0, 69) + "  1234 ab cdefg" +
+                         "    MUF= 52MHz@JN03  FOT= 50MHz -> IM86 AZ=216 EL=  3\n" + "    \n");
+}
+
+// The value of a JSON number key in one object line (enough for these flat values).
+std::string JsonValue(const std::string& json, const std::string& key) {
+    const auto start = json.find("\"" + key + "\":");
+    if (start == std::string::npos)
+        return "";
+    const auto valueStart = start + key.size() + 3;
+    return json.substr(valueStart, json.find_first_of(",}", valueStart) - valueStart);
+}
+
+TEST(AnalyseCommand, JsonHoldsTheFieldsAndPiecesAndRoundTripsNumbers) {
+    const Result r = RunCommand({"--locator", "jo40aa", "--format", "json"}, EsSpot + "\n" + MsSpot + "\n");
+    ASSERT_EQ(r.Status, 0);
+    std::istringstream lines(r.Out);
+    std::string es, ms, extra;
+    ASSERT_TRUE(std::getline(lines, es));
+    ASSERT_TRUE(std::getline(lines, ms));
+    EXPECT_FALSE(std::getline(lines, extra));
+
+    EXPECT_THAT(es, StartsWith("{\"Spotter\":\"DL1ABC:\",\"FrequencyMHz\":50.313,\"DXCall\":\"EA7ABC\","));
+    EXPECT_THAT(es, HasSubstr("\"Locator1\":\"JN58KH\",\"Locator2\":\"IM78AB\",\"Mode\":\"ES\",\"Tabs\":[0,1,3]"));
+    EXPECT_THAT(es, HasSubstr("{\"Text\":\"    MUF= 52MHz\",\"Colour\":\"#000000\"}"));
+    EXPECT_THAT(es, HasSubstr("\"MidLocator\":\"JN03UL\",\"FarLocator\":\"IM86IQ\""));
+    EXPECT_THAT(es, Not(HasSubstr("\\r\\n")));
+
+    const auto path = ComputeEsPath("JN58KH", "IM78AB", 50.313F, "JO40AA");
+    const std::pair<const char*, double> numbers[] = {
+        {"Azimuth", path->Azimuth}, {"Elevation", path->Elevation},   {"OwnMidDistance", path->OwnMidDistance},
+        {"CriticalFrequency", path->CriticalFrequency}, {"Muf", path->Muf}, {"Fot", path->Fot},
+    };
+    for (const auto& [key, expected] : numbers) {
+        const std::string text = JsonValue(es, key);
+        double value = 0;
+        ASSERT_EQ(std::from_chars(text.data(), text.data() + text.size(), value).ec, std::errc{}) << key;
+        EXPECT_EQ(value, expected) << key;
+    }
+    const std::string frequency = JsonValue(ms, "FrequencyMHz");
+    float mhz = 0;
+    std::from_chars(frequency.data(), frequency.data() + frequency.size(), mhz);
+    EXPECT_EQ(mhz, 144.37F);
+
+    // The one-locator spot has no Es keys, and its highlighted own square would show here.
+    EXPECT_THAT(ms, HasSubstr("\"Locator1\":\"KP20??\",\"Locator2\":\"\",\"Mode\":\"MS\",\"Tabs\":[0,1,2]"));
+    EXPECT_THAT(ms, Not(HasSubstr("Muf")));
+}
+
+TEST(AnalyseCommand, AnsiColoursMagentaAndGreyPieces) {
+    const Result r = RunCommand({"--locator", "KP20AA", "--format", "ansi"}, MsSpot + "\n");
+    ASSERT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out, "SM5XYZ:   144370.0  OH1ABC       \x1b[38;2;255;0;255mKP20\x1b[0m ms 26 pings               1251Z\n");
+}
+
+TEST(AnalyseCommand, EscapesControlCharactersInJson) {
+    const Result r = RunCommand({"--locator", "JO40AA", "--format", "json", "--columns", "web"}, "a\"b\\c\td\x01\n");
+    ASSERT_EQ(r.Status, 0);
+    EXPECT_THAT(r.Out, HasSubstr("\"Text\":\"a\\\"b\\\\c\\td\\u0001    \""));
+}
+
+TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
+    const struct {
+        std::vector<std::string> Args;
+        const char* Message;
+    } cases[] = {
+        {{}, "--locator is required"},
+        {{"--locator"}, "--locator needs a value"},
+        {{"--locator", "JS58KH"}, "'JS58KH' is not a valid locator"},
+        {{"--locator", "JO40A"}, "'JO40A' is not a valid locator"},
+        {{"--locator", "JO40AA", "--colour"}, "unknown option '--colour'"},
+        {{"--locator", "JO40AA", "--columns", "html"}, "--columns must be telnet or web"},
+        {{"--locator", "JO40AA", "--format", "xml"}, "--format must be text, ansi or json"},
+        {{"--locator", "JO40AA", "a.txt", "b.txt"}, "only one FILE may be given"},
+        {{"--locator", "JO40AA", "/nonexistent/spots.txt"}, "cannot read '/nonexistent/spots.txt'"},
+    };
+    for (const auto& c : cases) {
+        const Result r = RunCommand(c.Args, EsSpot + "\n");
+        EXPECT_EQ(r.Status, 2) << c.Message;
+        EXPECT_EQ(r.Out, "") << c.Message;
+        EXPECT_THAT(r.Err, StartsWith("velkaro-analyse: ")) << c.Message;
+        EXPECT_THAT(r.Err, HasSubstr(c.Message));
+        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+    }
+}
+
+TEST(AnalyseCommand, HelpAndVersion) {
+    const Result help = RunCommand({"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_THAT(help.Out, StartsWith("Usage: velkaro-analyse --locator LOC"));
+    const Result version = RunCommand({"--version"});
+    EXPECT_EQ(version.Status, 0);
+    EXPECT_EQ(version.Out, "1.30\n");
+}
+
+// Runs the installed-style binary on a file, the way users and scripts call it.
+TEST(AnalyseCommand, TheProgramReadsAFileAndReportsStatus) {
+    const std::string path = ::testing::TempDir() + "velkaro_analyse_spots.txt";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << EsSpot << "\r\n" << MsSpot << "\r\n";
+    }
+    FILE* pipe = popen((std::string(VELKARO_ANALYSE_BINARY) + " --locator JO40AA " + path).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 2);
+    EXPECT_THAT(out, StartsWith("DL1ABC:    50313.0"));
+
+    EXPECT_NE(std::system((std::string(VELKARO_ANALYSE_BINARY) + " --locator XX 2>/dev/null").c_str()), 0);
+    std::remove(path.c_str());
+}
+
+} // namespace
+} // namespace velkaro

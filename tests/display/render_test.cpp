@@ -1,0 +1,234 @@
+#include "display/render.h"
+
+#include <gtest/gtest.h>
+
+#include "analysis/spot_analyser.h"
+
+namespace velkaro {
+namespace {
+
+// A sporadic-E spot with two different locators, ready for the columns.
+Spot EsSpot() {
+    Spot spot;
+    spot.FrequencyMHz = 50.313F;
+    spot.Mode = "ES";
+    spot.Locator1 = "JN58KH";
+    spot.Locator2 = "IM78AB";
+    spot.MidLocator = "JN03UL";
+    spot.FarLocator = "IM86IQ";
+    spot.Muf = 52.29;
+    spot.Fot = 50.05;
+    spot.OwnMidDistance = 868.6;
+    spot.Azimuth = 215.81;
+    spot.Elevation = 3.24;
+    return spot;
+}
+
+std::string Joined(const std::vector<Piece>& pieces) {
+    std::string text;
+    for (const Piece& piece : pieces)
+        text += piece.Text;
+    return text;
+}
+
+TEST(RenderSpot, WorkedExamplePrintsItsColumns) {
+    SpotAnalyser analyser(TelnetColumns, "JO40AA");
+    const std::string line = "DL1ABC:    50313.0  EA7ABC       JN58KH<ES>IM78AB tnx fb sig    1246Z";
+    ASSERT_TRUE(analyser.AnalyseSpotLine(line));
+    const std::vector<Piece> pieces = RenderSpotPieces(line, analyser.CurrentSpot(), "JO40AA");
+    const std::vector<Piece> expected = {
+        {line, NormalColour},
+        {"    MUF= 52MHz", NormalColour},
+        {"@JN03 ", NormalColour},
+        {" FOT= 50MHz", NormalColour},
+        {" -> IM86 AZ=216", NormalColour},
+        {" EL=  3", NormalColour},
+        {"\r\n", NormalColour},
+    };
+    EXPECT_EQ(pieces, expected);
+}
+
+TEST(RenderSpot, OnlyEsSpotsWithTwoDifferentLocatorsGetColumns) {
+    const std::string line = "QX1AA 50313.0 QZ2BB comment";
+    Spot ms = EsSpot();
+    ms.Mode = "MS";
+    Spot single = EsSpot();
+    single.Locator2 = "";
+    Spot same = EsSpot();
+    same.Locator2 = same.Locator1;
+    for (const Spot& spot : {ms, single, same})
+        EXPECT_EQ(RenderSpotPieces(line, spot, "KP20AA"),
+                  (std::vector<Piece>{{line, NormalColour}, {"\r\n", NormalColour}}));
+}
+
+TEST(RenderSpot, ColumnColoursFollowElevationAndTheTwoMetreThreshold) {
+    const struct {
+        const char* Name;
+        double Muf, Fot, Elevation;
+        Colour Muf_, Fot_, AzEl;
+        const char* ElText;
+    } cases[] = {
+        {"ordinary", 52.29, 50.05, 3.24, NormalColour, NormalColour, NormalColour, " EL=  3"},
+        {"elevation -0.5 rounds to 0", 52, 50, -0.5, NormalColour, NormalColour, NormalColour, " EL=  0"},
+        {"below the horizon", 52, 50, -0.6, DimColour, DimColour, DimColour, " EL= -1"},
+        {"MUF 143.5 reaches 2 m", 143.5, 50, 3, HighlightColour, NormalColour, NormalColour, " EL=  3"},
+        {"FOT reaches 2 m", 300, 144, 3, HighlightColour, HighlightColour, HighlightColour, " EL=  3"},
+        {"FOT reaches 2 m below the horizon", 300, 150, -2, HighlightColour, HighlightColour, DimColour,
+         " EL= -2"},
+        {"MUF reaches 2 m below the horizon", 200, 50, -2, HighlightColour, DimColour, DimColour, " EL= -2"},
+    };
+    for (const auto& c : cases) {
+        Spot spot = EsSpot();
+        spot.Muf = c.Muf;
+        spot.Fot = c.Fot;
+        spot.Elevation = c.Elevation;
+        EXPECT_EQ(RenderMufColumn(spot).Colour, c.Muf_) << c.Name;
+        EXPECT_EQ(RenderMidColumn(spot).Colour, c.Muf_) << c.Name;
+        EXPECT_EQ(RenderFotColumn(spot).Colour, c.Fot_) << c.Name;
+        const std::vector<Piece> azEl = RenderAzElColumns(spot);
+        ASSERT_EQ(azEl.size(), 3U);
+        EXPECT_EQ(azEl[0].Colour, c.AzEl) << c.Name;
+        EXPECT_EQ(azEl[1].Colour, c.AzEl) << c.Name;
+        EXPECT_EQ(azEl[1].Text, c.ElText) << c.Name;
+        EXPECT_EQ(azEl[2], RenderLineEnd());
+    }
+}
+
+TEST(RenderSpot, DoubtMarkerFlagsImplausibleMufs) {
+    const struct {
+        float FrequencyMHz;
+        double Muf;
+        bool Doubtful;
+    } cases[] = {
+        {50.9F, 200, true},   {51.0F, 200, false}, {50.1F, 199.4, false}, {70.2F, 220, true},
+        {70.2F, 219.4, false}, {144.3F, 240, true}, {144.3F, 239, false}, {28.0F, 250.4, false},
+        {28.0F, 250.6, true},
+    };
+    for (const auto& c : cases) {
+        Spot spot = EsSpot();
+        spot.FrequencyMHz = c.FrequencyMHz;
+        spot.Muf = c.Muf;
+        EXPECT_EQ(RenderMufColumn(spot).Text.substr(0, 4), c.Doubtful ? "Es? " : "    ")
+            << c.FrequencyMHz << " MHz, MUF " << c.Muf;
+    }
+}
+
+TEST(RenderSpot, NumbersAreRightAlignedInThreeCharacters) {
+    Spot spot = EsSpot();
+    spot.Muf = 1234.4;
+    EXPECT_EQ(RenderMufColumn(spot).Text, "Es? MUF=1234MHz");
+    spot.Muf = 7.5;
+    EXPECT_EQ(RenderMufColumn(spot).Text, "    MUF=  8MHz");
+    spot.Fot = 0.4;
+    EXPECT_EQ(RenderFotColumn(spot).Text, std::string(11, ' '));
+    spot.Fot = 0.5;
+    EXPECT_EQ(RenderFotColumn(spot).Text, " FOT=  1MHz");
+    spot.Azimuth = 359.6;
+    spot.Elevation = -12.5;
+    EXPECT_EQ(RenderAzElColumns(spot)[0].Text, " -> IM86 AZ=360");
+    EXPECT_EQ(RenderAzElColumns(spot)[1].Text, " EL=-12");
+    EXPECT_EQ(Width3(-0.0), "  0");
+}
+
+TEST(RenderSpot, AzimuthAndElevationOnlyForReflectionsNearerThan1500Km) {
+    Spot spot = EsSpot();
+    spot.OwnMidDistance = 1500;
+    EXPECT_EQ(RenderAzElColumns(spot), std::vector<Piece>{RenderLineEnd()});
+    spot.OwnMidDistance = 1499.99;
+    EXPECT_EQ(RenderAzElColumns(spot).size(), 3U);
+}
+
+TEST(RenderSpotText, HighlightsTheOwnSquareBeforeAnythingElse) {
+    Spot spot = EsSpot();
+    spot.Locator1 = "JO62AB";
+    const std::string line = "SP1X  jo62ab es muf DL1ABC JO62";
+    EXPECT_EQ(RenderSpotText(line, spot, "jo62qm"),
+              (std::vector<Piece>{{"SP1X  ", NormalColour}, {"jo62", HighlightColour}, {"ab es muf DL1ABC JO62", NormalColour}}));
+    // Matched through Locator2 as well; a square at the very start leaves an empty first piece.
+    spot.Locator1 = "IM78AB";
+    spot.Locator2 = "JO62??";
+    EXPECT_EQ(RenderSpotText("JO62 es", spot, "JO62QM"),
+              (std::vector<Piece>{{"", NormalColour}, {"JO62", HighlightColour}, {" es", NormalColour}}));
+}
+
+TEST(RenderSpotText, AnOwnSquareCutOffTheLineLeavesTheTextUnhighlighted) {
+    Spot spot = EsSpot();
+    spot.Locator2 = "JO62AB";
+    EXPECT_EQ(RenderSpotText("text without the square muf", spot, "JO62QM"),
+              (std::vector<Piece>{{"text without the square muf", NormalColour}}));
+}
+
+TEST(RenderSpotText, HighlightsMufAsTyped) {
+    const Spot spot = EsSpot();
+    EXPECT_EQ(RenderSpotText("QX1AA  muf 50.2 es ", spot, "KP20AA"),
+              (std::vector<Piece>{{"QX1AA  ", NormalColour}, {"muf", HighlightColour}, {" 50.2 es ", NormalColour}}));
+}
+
+TEST(RenderSpotText, BracketsBareTagsWithoutMovingColumns) {
+    const Spot spot = EsSpot();
+    const struct {
+        const char* Line;
+        const char* Shown;
+    } cases[] = {
+        {"a es b", "a<ES>b"},
+        {"a Es b ES c", "a<ES>b<ES>c"},
+        {"a ms tr sat b", "a<MS>tr<SAT>b"},
+        {"x eme y", "x<EME>y"},
+        {"a eS b Eme c", "a eS b Eme c"},
+        {" ES  ES ", "<ES><ES>"},
+    };
+    for (const auto& c : cases) {
+        const std::vector<Piece> pieces = RenderSpotText(c.Line, spot, "KP20AA");
+        ASSERT_EQ(pieces.size(), 1U);
+        EXPECT_EQ(pieces[0], (Piece{c.Shown, NormalColour})) << c.Line;
+        EXPECT_EQ(pieces[0].Text.size(), std::string(c.Line).size());
+    }
+}
+
+class RecordingPane : public TextPane {
+public:
+    RecordingPane(int tab, std::vector<std::pair<int, Piece>>& log) : tab_(tab), log_(log) {}
+    void AppendColouredText(std::string_view text, Colour colour) override {
+        log_.push_back({tab_, {std::string(text), colour}});
+    }
+
+private:
+    int tab_;
+    std::vector<std::pair<int, Piece>>& log_;
+};
+
+TEST(RenderSpot, WritesEachPieceToTheRoutedTabsInOrderBeforeTheNext) {
+    std::vector<std::pair<int, Piece>> log;
+    RecordingPane all(0, log), vhf(1, log), twoMetre(2, log), es(3, log);
+    Spot spot = EsSpot();
+    spot.FrequencyMHz = 50.313F; // All, VHF, Es
+    RenderSpot("line", spot, "KP20AA", {&all, &vhf, &twoMetre, &es});
+    const std::vector<Piece> pieces = RenderSpotPieces("line", spot, "KP20AA");
+    ASSERT_EQ(log.size(), pieces.size() * 3);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        EXPECT_EQ(log[3 * i], (std::pair<int, Piece>{0, pieces[i]}));
+        EXPECT_EQ(log[3 * i + 1], (std::pair<int, Piece>{1, pieces[i]}));
+        EXPECT_EQ(log[3 * i + 2], (std::pair<int, Piece>{3, pieces[i]}));
+    }
+    EXPECT_EQ(Joined(pieces), "line    MUF= 52MHz@JN03  FOT= 50MHz -> IM86 AZ=216 EL=  3\r\n");
+}
+
+TEST(RenderSpot, NewestLineOnTopWhenTheCaretGoesBackToTheStart) {
+    MemoryPane all, vhf, twoMetre, es;
+    const PaneSet panes{&all, &vhf, &twoMetre, &es};
+    Spot first = EsSpot();
+    RenderSpot("first", first, "KP20AA", panes);
+    for (MemoryPane* pane : {&all, &vhf, &es})
+        pane->SetCaret(0);
+    Spot second;
+    second.FrequencyMHz = 144.3F;
+    second.Mode = "ES";
+    RenderSpot("second", second, "KP20AA", panes);
+    EXPECT_EQ(all.Text().substr(0, 8), "second\r\n");
+    EXPECT_EQ(twoMetre.Text(), "second\r\n");
+    EXPECT_EQ(es.Text().substr(0, 8), "second\r\n");
+    EXPECT_EQ(vhf.Text().substr(0, 13), "second\r\nfirst");
+}
+
+} // namespace
+} // namespace velkaro
