@@ -23,6 +23,13 @@ std::vector<Piece> MemoryPane::Runs() const {
 
 void MemoryPane::SetCaret(std::size_t caret) { caret_ = std::min(caret, text_.size()); }
 
+void MemoryPane::CopyContentFrom(const MemoryPane& other) {
+    text_ = other.text_;
+    colours_ = other.colours_;
+    fontSize_ = other.fontSize_;
+    caret_ = std::min(caret_, text_.size());
+}
+
 void MemoryPane::Clear() {
     text_.clear();
     colours_.clear();

@@ -1,4 +1,5 @@
 #include "display/memory_pane.h"
+#include "display/memory_tab_panes.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,28 @@ TEST(MemoryPane, EmptyTextChangesNothingButIsRecorded) {
     pane.Clear();
     EXPECT_EQ(pane.Text(), "");
     EXPECT_EQ(pane.Caret(), 0U);
+}
+
+TEST(MemoryTabPanes, PublishingCopiesBackToShownTabByTab) {
+    MemoryTabPanes panes;
+    panes.Shown(1).AppendColouredText("old", NormalColour);
+    panes.Back(0).AppendColouredText("a\r\n", NormalColour);
+    panes.Back(1).AppendColouredText("b", HighlightColour);
+    SetPaneFontSize(panes, 10);
+
+    panes.PublishPanes(PublishMode::Refresh);
+    EXPECT_EQ(panes.Shown(0).Text(), "a\r\n");
+    EXPECT_EQ(panes.Shown(1).Runs(), (std::vector<Piece>{{"b", HighlightColour}}));
+    EXPECT_EQ(panes.Shown(2).Text(), "");
+    EXPECT_TRUE(panes.Shown(0).CaretAtStart());
+    EXPECT_EQ(panes.Shown(3).FontSize(), 10);
+
+    ResetBackCaret(panes, {true, false, false, true});
+    EXPECT_TRUE(panes.Back(0).CaretAtStart());
+    EXPECT_FALSE(panes.Back(1).CaretAtStart());
+    ClearBackPanes(panes);
+    EXPECT_EQ(panes.Back(0).Text(), "");
+    EXPECT_EQ(panes.Shown(0).Text(), "a\r\n"); // shown panes wait for the next publish
 }
 
 } // namespace

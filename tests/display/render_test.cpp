@@ -185,11 +185,13 @@ TEST(RenderSpotText, BracketsBareTagsWithoutMovingColumns) {
     }
 }
 
-class RecordingPane : public TextPane {
+// Logs which tab each piece reached, in the order of all writes.
+class RecordingPane : public MemoryPane {
 public:
     RecordingPane(int tab, std::vector<std::pair<int, Piece>>& log) : tab_(tab), log_(log) {}
     void AppendColouredText(std::string_view text, Colour colour) override {
         log_.push_back({tab_, {std::string(text), colour}});
+        MemoryPane::AppendColouredText(text, colour);
     }
 
 private:
