@@ -80,7 +80,7 @@ TEST(AskOwnCall, ReservedInputs) {
     for (const Case& c : cases) {
         ScriptedPresenter presenter(c.Answers);
         EXPECT_EQ(AskOwnCall(c.Given, "", c.MakerCode, presenter), c.Result) << c.Given;
-        EXPECT_EQ(presenter.Prompts.size(), c.Answers.size()) << c.Given;
+        EXPECT_TRUE(presenter.ScriptUsedUp()) << c.Given;
         EXPECT_TRUE(presenter.Messages.empty()) << c.Given;
     }
 }

@@ -38,6 +38,7 @@ TEST_F(SettingsFileTest, FirstRunAsksForCallAndLocatorAndWritesTheFileInItsLayou
     EXPECT_FALSE(outcome.EndProgram);
     EXPECT_FALSE(outcome.Failure);
 
+    EXPECT_TRUE(presenter.ScriptUsedUp());
     ASSERT_EQ(presenter.Prompts.size(), 2u);
     EXPECT_EQ(presenter.Prompts[0].Text, "What is YOUR call sign ?");
     EXPECT_EQ(presenter.Prompts[1].Text, "What is your Locator ? ");
