@@ -1,0 +1,91 @@
+#include "config/own_station.h"
+
+#include "analysis/locator.h"
+#include "analysis/text.h"
+
+namespace velkaro {
+
+namespace {
+
+const std::string CallPromptTitle = std::string(35, ' ') + "VELKARO";
+
+bool IsMakerCode(std::string_view upperCall, std::string_view makerCallCode) {
+    return !makerCallCode.empty() && upperCall == makerCallCode;
+}
+
+bool IsRefused(std::string_view call, std::string_view preset) {
+    const std::string upper = AsciiUpper(call);
+    return upper == AsciiUpper(preset) || upper == "NOCALL" || upper == "ZZV" || CharCount(call) < 3;
+}
+
+Message NotValidMessage(std::string_view call) {
+    return Message{std::string(call) + "  is not a valid call sign !\r\n\r\n"
+                                       "Access to the ham radio dx cluster with VELKARO\r\n"
+                                       "only works with a valid callsign !",
+                   "VELKARO", MessageIcon::Critical, MessageButtons::CancelTryAgainContinue};
+}
+
+Message NotYoursMessage(std::string_view upperCall) {
+    return Message{std::string(upperCall) + "  is NOT YOUR call sign !", "", MessageIcon::Critical,
+                   MessageButtons::CancelTryAgainContinue};
+}
+
+} // namespace
+
+std::optional<std::string> AskOwnCall(std::string_view call, std::string_view preset,
+                                      std::string_view makerCallCode, MessagePresenter& presenter) {
+    std::string answer(call);
+    const std::string given = AsciiUpper(call);
+    bool ask = given != "!NOCALL!" && !IsMakerCode(given, makerCallCode);
+    for (;;) {
+        if (ask) {
+            const auto typed =
+                presenter.AskText("What is YOUR call sign ?", CallPromptTitle, std::string(preset));
+            if (!typed) {
+                presenter.ShowMessage(
+                    Message{"Sorry, without a valid call sign VELKARO will now be terminated !", std::nullopt,
+                            MessageIcon::None, MessageButtons::Ok});
+                return std::nullopt;
+            }
+            answer = *typed;
+        }
+        // After a refusal the prompt always comes back, so no answer can loop without one.
+        ask = true;
+        if (IsRefused(answer, preset)) {
+            presenter.ShowMessage(NotValidMessage(answer));
+            continue;
+        }
+        const std::string upper = AsciiUpper(answer);
+        if (upper.find(MakerCallSign) != std::string::npos) {
+            presenter.ShowMessage(NotYoursMessage(upper));
+            continue;
+        }
+        return IsMakerCode(upper, makerCallCode) ? std::string(MakerCallSign) : upper;
+    }
+}
+
+std::string AskFirstRunLocator(std::string_view defaultLocator, MessagePresenter& presenter) {
+    for (;;) {
+        const auto typed = presenter.AskText("What is your Locator ? ", "", std::string(defaultLocator));
+        const std::string locator = typed ? AsciiUpper(*typed) : std::string(defaultLocator);
+        if (!IsLocatorInvalid(locator)) return locator;
+    }
+}
+
+std::optional<std::string> CheckSetupLocator(std::string_view locatorText, MessagePresenter& presenter) {
+    std::string locator = AsciiUpper(locatorText);
+    if (!IsLocatorInvalid(locator)) return locator;
+    presenter.ShowMessage(
+        Message{"Locator is not correct !", "", MessageIcon::Exclamation, MessageButtons::OkCancel});
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckSetupCall(std::string_view typedCall, std::string_view callAtDialogOpen,
+                                          std::string_view preset, std::string_view makerCallCode,
+                                          MessagePresenter& presenter) {
+    const std::string upper = AsciiUpper(typedCall);
+    if (upper == callAtDialogOpen || upper == "!FILE!") return std::string(typedCall);
+    return AskOwnCall(typedCall, preset, makerCallCode, presenter);
+}
+
+} // namespace velkaro

@@ -1,0 +1,98 @@
+#include "config/command_line.h"
+
+#include <gtest/gtest.h>
+
+namespace velkaro {
+namespace {
+
+const PresetNodes Presets{"node-a.test", "node-b.test"};
+
+TEST(ApplyCommandLineOption, ChoosesTheSourceAndPresetNode) {
+    struct Case {
+        const char* Text;
+        std::optional<std::string> Mode;
+        std::optional<std::string> Host;
+        std::optional<std::string> Port;
+    };
+    const Case cases[] = {
+        {"/WEBCLUSTER", "WEBCLUSTER", std::nullopt, std::nullopt},
+        {"/webcluster", "WEBCLUSTER", std::nullopt, std::nullopt},
+        {"/TELNETCLUSTER", "TELNETCLUSTER", "node-a.test", "7300"},
+        {"/telnetcluster", "TELNETCLUSTER", "node-a.test", "7300"},
+        {"/DXSpider", "TELNETCLUSTER", "node-a.test", "7300"},
+        {"/db0sue", "TELNETCLUSTER", "node-b.test", "8000"},
+        {"/File", "FILE", std::nullopt, std::nullopt},
+        {"", std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const CommandLineChoice choice = ApplyCommandLineOption(c.Text, Presets);
+        EXPECT_EQ(choice.SourceMode, c.Mode) << c.Text;
+        EXPECT_EQ(choice.TelnetHost, c.Host) << c.Text;
+        EXPECT_EQ(choice.TelnetPort, c.Port) << c.Text;
+        EXPECT_FALSE(choice.Unknown) << c.Text;
+    }
+}
+
+TEST(ApplyCommandLineOption, AnyOtherTextIsReportedAsGivenAndChangesNothing) {
+    for (const char* text :
+         {"/WEBCLUSTER ", " /FILE", "/Telnet", "/WEBCLUSTER /FILE", "webcluster", "--verbose"}) {
+        const CommandLineChoice choice = ApplyCommandLineOption(text, Presets);
+        EXPECT_FALSE(choice.SourceMode) << text;
+        EXPECT_FALSE(choice.TelnetHost) << text;
+        EXPECT_FALSE(choice.TelnetPort) << text;
+        ASSERT_TRUE(choice.Unknown) << text;
+        EXPECT_EQ(choice.Unknown->Text, std::string(text) + " unknown command, default setting is used !");
+        EXPECT_EQ(choice.Unknown->Title, std::nullopt);
+        EXPECT_EQ(choice.Unknown->Buttons, MessageButtons::Ok);
+    }
+}
+
+TEST(ParseCommandLine, TakesOutTheProgramsOwnOptionsAndJoinsTheRest) {
+    struct Case {
+        std::vector<std::string> Arguments;
+        bool Help;
+        bool Version;
+        std::optional<std::string> Home;
+        std::string OptionText;
+    };
+    const Case cases[] = {
+        {{}, false, false, std::nullopt, ""},
+        {{"/file"}, false, false, std::nullopt, "/file"},
+        {{"/WEBCLUSTER "}, false, false, std::nullopt, "/WEBCLUSTER "}, // one argument with its blank
+        {{"/WEBCLUSTER", "/FILE"}, false, false, std::nullopt, "/WEBCLUSTER /FILE"},
+        {{"--home", "/tmp/v", "/DB0SUE"}, false, false, "/tmp/v", "/DB0SUE"},
+        {{"/DB0SUE", "--home=/tmp/w"}, false, false, "/tmp/w", "/DB0SUE"},
+        {{"--help", "/FILE"}, true, false, std::nullopt, "/FILE"},
+        {{"--version"}, false, true, std::nullopt, ""},
+        {{"--HOME", "x"}, false, false, std::nullopt, "--HOME x"}, // not ours: shown as unknown
+    };
+    for (const Case& c : cases) {
+        const CommandLine line = ParseCommandLine(c.Arguments);
+        EXPECT_EQ(line.Help, c.Help) << c.OptionText;
+        EXPECT_EQ(line.Version, c.Version) << c.OptionText;
+        EXPECT_EQ(line.Home, c.Home) << c.OptionText;
+        EXPECT_EQ(line.OptionText, c.OptionText);
+        EXPECT_FALSE(line.Error) << c.OptionText;
+    }
+}
+
+TEST(ParseCommandLine, HomeWithoutAFolderIsAUsageError) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--home"}, std::vector<std::string>{"--home="},
+          std::vector<std::string>{"/FILE", "--home", ""}}) {
+        const CommandLine line = ParseCommandLine(arguments);
+        EXPECT_EQ(line.Error, "--home needs a folder");
+    }
+}
+
+TEST(CommandLineHelp, NamesTheOptionsAndPresetNodes) {
+    const std::string help = CommandLineHelp(Presets);
+    for (const char* part :
+         {"--home DIR", "--help", "--version", "/WEBCLUSTER", "/TELNETCLUSTER", "/DXSPIDER", "/DB0SUE",
+          "/FILE", "node-a.test on port 7300", "node-b.test on port 8000"})
+        EXPECT_NE(help.find(part), std::string::npos) << part;
+    EXPECT_EQ(VersionText("1.30"), "velkaro 1.30\n");
+}
+
+} // namespace
+} // namespace velkaro
