@@ -53,6 +53,9 @@ void WebClusterPage::ProcessPage(const FetchResult& result) {
     std::string text = result.Body;
     if (HasWebErrorMarker(text)) {
         ShowServerDown();
+        // The notice replaced the shown page: the next good page must be drawn even if
+        // it is the same as before, or the notice would stay while the server is back.
+        lastWebPage_.clear();
         webNothingNew_ = true;
         activityLabel_.SetCaption("OFFLINE !");
         activityLabel_.SetVisible(true);

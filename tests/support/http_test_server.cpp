@@ -36,6 +36,31 @@ QByteArray Answer(const HttpResponse& response) {
 
 } // namespace
 
+HttpResponse HttpResponse::Page(QByteArray body, int status) {
+    HttpResponse response;
+    response.Status = status;
+    response.Body = std::move(body);
+    return response;
+}
+
+HttpResponse HttpResponse::Slow(QByteArray body, std::chrono::milliseconds delay) {
+    HttpResponse response = Page(std::move(body));
+    response.Delay = delay;
+    return response;
+}
+
+HttpResponse HttpResponse::Stalled() {
+    HttpResponse response;
+    response.Silent = true;
+    return response;
+}
+
+HttpResponse HttpResponse::Redirect(QByteArray location) {
+    HttpResponse response = Page("moved", 302);
+    response.Location = std::move(location);
+    return response;
+}
+
 HttpTestServer::HttpTestServer() {
     if (!server_.listen(QHostAddress::LocalHost, 0))
         throw std::runtime_error("test server cannot listen");
@@ -77,7 +102,7 @@ void HttpTestServer::Accept() {
                                                                                          : target.indexOf('?')));
             paths_.push_back(path);
             const auto found = responses_.find(path);
-            const HttpResponse response = found != responses_.end() ? found->second : HttpResponse{404, "no page"};
+            const HttpResponse response = found != responses_.end() ? found->second : HttpResponse::Page("no page", 404);
             if (response.Silent)
                 return;
             QTimer::singleShot(response.Delay, socket, [socket, answer = Answer(response)] {

@@ -17,7 +17,12 @@ struct HttpResponse {
     QByteArray Body;
     std::chrono::milliseconds Delay{0}; // before the answer is sent
     bool Silent = false;                // never answers, keeps the connection open
-    QByteArray Location;                // sent as a redirect target when not empty
+    QByteArray Location;                // sent as the redirect target when not empty
+
+    static HttpResponse Page(QByteArray body, int status = 200);
+    static HttpResponse Slow(QByteArray body, std::chrono::milliseconds delay);
+    static HttpResponse Stalled();
+    static HttpResponse Redirect(QByteArray location);
 };
 
 // Responsible for a small HTTP/1.1 server on 127.0.0.1 (a free port) that answers GET
