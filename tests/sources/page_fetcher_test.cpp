@@ -112,6 +112,20 @@ TEST(FetchPage, ARefusedConnectionMakesElevenAttemptsAndOneWarning) {
     EXPECT_TRUE(f.label.Visible());
 }
 
+TEST(FetchPage, OnlyHttpIsFetched) {
+    // A local file or an unknown scheme is no page of a server: every attempt fails.
+    for (const QUrl& url : {QUrl::fromLocalFile(QStringLiteral(VELKARO_FIXTURES_DIR "/web/spots.html")),
+                            QUrl("gopher://127.0.0.1/page")}) {
+        Fetch f;
+        const auto result = f.Get(url);
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->Opened) << url.toString().toStdString();
+        EXPECT_EQ(result->Body, "");
+        EXPECT_EQ(f.Attempts(), 11);
+        EXPECT_EQ(f.presenter.Shown().size(), 1U);
+    }
+}
+
 TEST(FetchPage, AServerThatNeverAnswersTimesOutEveryAttempt) {
     HttpTestServer server;
     server.Serve("/stalled", HttpResponse::Stalled());
