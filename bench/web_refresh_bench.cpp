@@ -1,0 +1,231 @@
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include "analysis/spot_analyser.h"
+#include "analysis/text.h"
+#include "display/line_preparation.h"
+#include "display/memory_label.h"
+#include "display/memory_tab_panes.h"
+#include "display/render.h"
+#include "display/web_refresh.h"
+#include "sources/page_fetcher.h"
+#include "sources/qt_event_loop.h"
+#include "sources/refresh_timer.h"
+#include "sources/web_cluster_page.h"
+#include "sources/web_page.h"
+#include "spot_generator.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/scripted_presenter.h"
+
+// One web refresh of a page of 200 spots fetched from a local server, and each of its
+// steps on its own: fetch, extraction, analysis, rendering, publishing.
+namespace velkaro {
+namespace {
+
+constexpr std::size_t PageSpots = 200;
+const QString PagePath = "/DxSpots.aspx";
+
+// The panes every benchmark here draws into. The Qt panes replace the memory ones here.
+std::unique_ptr<TabPanes> MakePanes() { return std::make_unique<MemoryTabPanes>(); }
+
+std::string Placed(std::string line, std::size_t start, std::string_view text) {
+    line.resize(start - 1, ' ');
+    return line + std::string(text);
+}
+
+std::string HtmlEncoded(std::string_view text) {
+    std::string encoded;
+    for (char c : text) {
+        switch (c) {
+        case '<':
+            encoded += "&lt;";
+            break;
+        case '>':
+            encoded += "&gt;";
+            break;
+        case '&':
+            encoded += "&amp;";
+            break;
+        default:
+            encoded += c;
+        }
+    }
+    return encoded;
+}
+
+// The generator's cluster spots laid out in the web page's columns, inside markup.
+QByteArray WebPageOfSpots(std::size_t count) {
+    SpotGenerator generator(7);
+    std::string page = "<html><body><pre>";
+    Spot spot;
+    for (std::size_t spots = 0; spots < count;) {
+        const std::string line = generator.NextLine();
+        if (!IsTelnetSpotLine(line))
+            continue;
+        ExtractFields(PrepareLiveLine(line), TelnetColumns, spot);
+        std::string web = Placed("", 1, TrimSpaces(spot.Spotter));
+        web = Placed(web, 13, TrimSpaces(CutField(PrepareLiveLine(line), {10, 11})));
+        web = Placed(web, 24, spot.DXCall);
+        web = Placed(web, 37, CharLeft(spot.Comment, 30));
+        web = Placed(web, 72, spot.SpotTime.substr(0, 4));
+        web = Placed(web, 77, "EU");
+        page += HtmlEncoded(web) + "<br>\n";
+        ++spots;
+    }
+    return QByteArray::fromStdString(page + "</pre></body></html>");
+}
+
+std::string Text(const QByteArray& bytes) {
+    return DecodeBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+void SpinUntil(const std::function<bool()>& done) {
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void Fetch(benchmark::State& state) {
+    HttpTestServer server;
+    server.Serve(PagePath, HttpResponse::Page(WebPageOfSpots(PageSpots)));
+    MemoryLabel label;
+    ScriptedPresenter presenter;
+    PageFetcher fetcher(label, presenter);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        bool done = false;
+        fetcher.FetchPage(server.Url(PagePath), [&](const FetchResult& result) {
+            bytes = result.Body.size();
+            done = true;
+        });
+        SpinUntil([&] { return done; });
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(Fetch)->Unit(benchmark::kMillisecond);
+
+void Extraction(benchmark::State& state) {
+    const std::string page = Text(WebPageOfSpots(PageSpots));
+    std::size_t lines = 0;
+    for (auto _ : state) {
+        const std::vector<std::string> webLines =
+            SplitWebLines(RemoveRedirectStatement(StripTags(page), "http://127.0.0.1"));
+        lines = webLines.size();
+        benchmark::DoNotOptimize(webLines.data());
+    }
+    state.counters["lines"] = static_cast<double>(lines);
+}
+BENCHMARK(Extraction)->Unit(benchmark::kMicrosecond);
+
+std::vector<std::string> PageLines() { return SplitWebLines(StripTags(Text(WebPageOfSpots(PageSpots)))); }
+
+// Decoding, analysing and rebuilding every line, as the refresh does before rendering.
+void Analysis(benchmark::State& state) {
+    const std::vector<std::string> lines = PageLines();
+    SpotAnalyser analyser(WebColumns, "JO40AA");
+    std::chrono::steady_clock::duration slowest{};
+    for (auto _ : state) {
+        for (const std::string& line : lines) {
+            const auto start = std::chrono::steady_clock::now();
+            const std::string decoded = DecodeWebLine(line);
+            analyser.AnalyseSpotLine(decoded);
+            benchmark::DoNotOptimize(RebuildWebLine(decoded, analyser.CurrentSpot(), analyser.ActiveColumns()));
+            slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
+        }
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
+    state.counters["slowest_line_ms"] = std::chrono::duration<double, std::milli>(slowest).count();
+}
+BENCHMARK(Analysis)->Unit(benchmark::kMicrosecond);
+
+struct PreparedSpot {
+    std::string Line;
+    Spot Analysed;
+};
+
+std::vector<PreparedSpot> PreparedSpots() {
+    SpotAnalyser analyser(WebColumns, "JO40AA");
+    std::vector<PreparedSpot> spots;
+    for (const std::string& line : PageLines()) {
+        const std::string decoded = DecodeWebLine(line);
+        analyser.AnalyseSpotLine(decoded);
+        spots.push_back({RebuildWebLine(decoded, analyser.CurrentSpot(), WebColumns), analyser.CurrentSpot()});
+    }
+    return spots;
+}
+
+void Rendering(benchmark::State& state) {
+    const std::vector<PreparedSpot> spots = PreparedSpots();
+    const std::unique_ptr<TabPanes> panes = MakePanes();
+    for (auto _ : state) {
+        ClearBackPanes(*panes);
+        for (const PreparedSpot& spot : spots)
+            RenderSpot(spot.Line, spot.Analysed, "JO40AA", BackPanes(*panes));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * spots.size()));
+}
+BENCHMARK(Rendering)->Unit(benchmark::kMicrosecond);
+
+void Publishing(benchmark::State& state) {
+    const std::unique_ptr<TabPanes> panes = MakePanes();
+    for (const PreparedSpot& spot : PreparedSpots())
+        RenderSpot(spot.Line, spot.Analysed, "JO40AA", BackPanes(*panes));
+    for (auto _ : state)
+        panes->PublishPanes(PublishMode::Refresh);
+}
+BENCHMARK(Publishing)->Unit(benchmark::kMicrosecond);
+
+// The whole refresh from the event loop; "longest_stall_ms" is the longest time the loop
+// was kept from other events during it.
+void WholeRefresh(benchmark::State& state) {
+    HttpTestServer server;
+    server.Serve(PagePath, HttpResponse::Page(WebPageOfSpots(PageSpots)));
+    const std::unique_ptr<TabPanes> panes = MakePanes();
+    SpotAnalyser analyser(WebColumns, "JO40AA");
+    MemoryLabel label;
+    ScriptedPresenter presenter;
+    RefreshTimer timer;
+    QtEventLoop eventLoop;
+    PageFetcher fetcher(label, presenter);
+    WebClusterPage page(fetcher, server.Url(PagePath), *panes, label);
+    WebRefreshCycle cycle(*panes, analyser, label, presenter, page, timer, eventLoop);
+
+    QElapsedTimer sinceBeat;
+    qint64 longestStallNs = 0;
+    QTimer heartbeat;
+    QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+        longestStallNs = std::max(longestStallNs, sinceBeat.nsecsElapsed());
+        sinceBeat.restart();
+    });
+    heartbeat.start(0);
+    for (auto _ : state) {
+        page.ForgetLastWebPage();
+        sinceBeat.start();
+        cycle.RefreshWebSpots();
+        SpinUntil([&] { return !cycle.Running(); });
+    }
+    heartbeat.stop();
+    if (!presenter.Shown().empty() || page.WebLines().size() != PageSpots + 1)
+        state.SkipWithError("the refresh did not draw the page");
+    state.counters["longest_stall_ms"] = static_cast<double>(longestStallNs) / 1e6;
+}
+BENCHMARK(WholeRefresh)->Unit(benchmark::kMillisecond);
+
+} // namespace
+} // namespace velkaro
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

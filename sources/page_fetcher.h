@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+#include "display/label_view.h"
+#include "display/message_presenter.h"
+
+class QNetworkReply;
+
+namespace velkaro {
+
+struct FetchResult {
+    bool Opened = false; // the server answered (an error page of it included)
+    std::string Body;    // decoded; empty when not opened
+};
+
+// Responsible for fetching one web page by HTTP or HTTPS GET, always from the origin
+// server. Up to 11 attempts, each given 30 seconds; the activity label follows the
+// progress, and a warning box reports the final failure. The fetch runs from the event
+// loop: FetchPage returns at once and the window goes on painting and handling clicks.
+class PageFetcher : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int Attempts = 11;
+    static constexpr std::chrono::milliseconds DefaultTransferTimeout{30000};
+    static constexpr char UserAgent[] = "VELKARO";
+
+    PageFetcher(LabelView& activityLabel, MessagePresenter& presenter,
+                std::chrono::milliseconds transferTimeout = DefaultTransferTimeout, QObject* parent = nullptr);
+    ~PageFetcher() override;
+
+    // Starts fetching url; done is called once, from the event loop, unless Cancel comes
+    // first. Returns false, and never calls done, while another fetch of this one runs.
+    bool FetchPage(const QUrl& url, std::function<void(const FetchResult&)> done);
+    void Cancel();
+    bool Busy() const { return static_cast<bool>(done_); }
+    // Whether the last completed fetch could open its URL.
+    bool LastFetchOpened() const { return lastFetchOpened_; }
+
+private:
+    void StartAttempt();
+    void AttemptFinished(QNetworkReply* reply);
+    void Complete(FetchResult result);
+    void Fail();
+
+    LabelView& activityLabel_;
+    MessagePresenter& presenter_;
+    QNetworkAccessManager manager_;
+    QTimer timeout_;
+    QUrl url_;
+    std::function<void(const FetchResult&)> done_;
+    QPointer<QNetworkReply> reply_;
+    int attemptsLeft_ = 0;
+    bool replyOpened_ = false;
+    bool replyTimedOut_ = false;
+    bool lastFetchOpened_ = false;
+};
+
+} // namespace velkaro

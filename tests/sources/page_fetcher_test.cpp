@@ -1,0 +1,179 @@
+#include "sources/page_fetcher.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "display/memory_label.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/scripted_presenter.h"
+
+namespace velkaro {
+namespace {
+
+using namespace std::chrono_literals;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+struct Fetch {
+    explicit Fetch(std::chrono::milliseconds timeout = PageFetcher::DefaultTransferTimeout)
+        : fetcher(label, presenter, timeout) {}
+
+    // Fetches url and waits for the result.
+    std::optional<FetchResult> Get(const QUrl& url, int waitMs = 10000) {
+        std::optional<FetchResult> result;
+        EXPECT_TRUE(fetcher.FetchPage(url, [&](const FetchResult& r) { result = r; }));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, waitMs));
+        return result;
+    }
+    int Attempts() const {
+        return static_cast<int>(std::count(label.Captions().begin(), label.Captions().end(), "trying to connect"));
+    }
+
+    MemoryLabel label;
+    ScriptedPresenter presenter;
+    PageFetcher fetcher;
+};
+
+TEST(FetchPage, ReturnsTheBodyAndFollowsTheProgressInTheLabel) {
+    HttpTestServer server;
+    server.Serve("/page", HttpResponse::Page("<pre>spots</pre>"));
+    Fetch f;
+    f.label.SetVisible(true);
+    const auto result = f.Get(server.Url("/page?count=200"));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->Opened);
+    EXPECT_EQ(result->Body, "<pre>spots</pre>");
+    EXPECT_TRUE(f.fetcher.LastFetchOpened());
+    EXPECT_THAT(f.label.Captions(), ElementsAre("trying to connect", "connected", "requesting"));
+    EXPECT_FALSE(f.label.Visible());
+    EXPECT_TRUE(f.presenter.Shown().empty());
+    EXPECT_FALSE(f.fetcher.Busy());
+
+    // Always from the origin server, with the program's own agent name.
+    ASSERT_EQ(server.Requests().size(), 1U);
+    const QByteArray request = server.Requests()[0];
+    EXPECT_TRUE(request.startsWith("GET /page?count=200 HTTP/1.1\r\n")) << request.toStdString();
+    EXPECT_THAT(request.toStdString(), HasSubstr("User-Agent: VELKARO\r\n"));
+    EXPECT_THAT(request.toStdString(), HasSubstr("Cache-Control: no-cache"));
+}
+
+TEST(FetchPage, EveryAnswerOfTheServerIsAPage) {
+    HttpTestServer server;
+    server.Serve("/error", HttpResponse::Page("<h1>Server Error</h1>", 500));
+    server.Serve("/missing", HttpResponse::Page("gone", 404));
+    server.Serve("/empty", HttpResponse::Page(""));
+    server.Serve("/moved", HttpResponse::Redirect("/page"));
+    server.Serve("/page", HttpResponse::Page("the page"));
+    const struct {
+        QString Path;
+        std::string Body;
+    } cases[] = {{"/error", "<h1>Server Error</h1>"}, {"/missing", "gone"}, {"/empty", ""}, {"/moved", "the page"}};
+    for (const auto& c : cases) {
+        Fetch f;
+        const auto result = f.Get(server.Url(c.Path));
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->Opened) << c.Path.toStdString();
+        EXPECT_EQ(result->Body, c.Body) << c.Path.toStdString();
+        EXPECT_EQ(f.Attempts(), 1);
+    }
+}
+
+TEST(FetchPage, BodiesAreUtf8WhereValidElseWindows1252) {
+    HttpTestServer server;
+    server.Serve("/utf8", HttpResponse::Page("J\xC3\xB6rg 25\xC2\xB0"));
+    server.Serve("/cp1252", HttpResponse::Page("J\xF6rg 25\xB0 \x80"));
+    Fetch f;
+    EXPECT_EQ(f.Get(server.Url("/utf8"))->Body, "J\u00F6rg 25\u00B0");
+    EXPECT_EQ(f.Get(server.Url("/cp1252"))->Body, "J\u00F6rg 25\u00B0 \u20AC");
+}
+
+TEST(FetchPage, ARefusedConnectionMakesElevenAttemptsAndOneWarning) {
+    Fetch f;
+    const auto result = f.Get(QUrl(QStringLiteral("http://127.0.0.1:%1/page").arg(HttpTestServer::RefusedPort())));
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->Opened);
+    EXPECT_EQ(result->Body, "");
+    EXPECT_FALSE(f.fetcher.LastFetchOpened());
+    EXPECT_EQ(f.Attempts(), 11);
+    ASSERT_EQ(f.presenter.Shown().size(), 1U);
+    const Message& box = f.presenter.Shown()[0];
+    EXPECT_EQ(box.Text, "Can't connect. Make sure url is correct or even if host exists.");
+    EXPECT_EQ(box.Title, "W a r n i n g !");
+    EXPECT_EQ(box.Icon, MessageIcon::Critical);
+    EXPECT_EQ(box.Buttons, MessageButtons::CancelTryAgainContinue);
+    const auto& captions = f.label.Captions();
+    ASSERT_GE(captions.size(), 2U);
+    EXPECT_EQ(captions[captions.size() - 2], "Can't connect");
+    EXPECT_EQ(captions.back(), "OFFLINE !");
+    EXPECT_TRUE(f.label.Visible());
+}
+
+TEST(FetchPage, OnlyHttpIsFetched) {
+    // A local file or an unknown scheme is no page of a server: every attempt fails.
+    for (const QUrl& url : {QUrl::fromLocalFile(QStringLiteral(VELKARO_FIXTURES_DIR "/web/spots.html")),
+                            QUrl("gopher://127.0.0.1/page")}) {
+        Fetch f;
+        const auto result = f.Get(url);
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->Opened) << url.toString().toStdString();
+        EXPECT_EQ(result->Body, "");
+        EXPECT_EQ(f.Attempts(), 11);
+        EXPECT_EQ(f.presenter.Shown().size(), 1U);
+    }
+}
+
+TEST(FetchPage, AServerThatNeverAnswersTimesOutEveryAttempt) {
+    HttpTestServer server;
+    server.Serve("/stalled", HttpResponse::Stalled());
+    Fetch f(50ms);
+    const auto result = f.Get(server.Url("/stalled"), 20000);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(result->Opened);
+    EXPECT_EQ(server.RequestCount("/stalled"), 11);
+    EXPECT_EQ(f.presenter.Shown().size(), 1U);
+    EXPECT_EQ(f.label.Caption(), "OFFLINE !");
+}
+
+TEST(FetchPage, RunsFromTheEventLoopWhileTheServerIsSlow) {
+    HttpTestServer server;
+    server.Serve("/slow", HttpResponse::Slow("late page", 300ms));
+    Fetch f(5s);
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(10);
+
+    std::optional<FetchResult> result;
+    ASSERT_TRUE(f.fetcher.FetchPage(server.Url("/slow"), [&](const FetchResult& r) { result = r; }));
+    EXPECT_FALSE(result); // returned before the page came
+    EXPECT_TRUE(f.fetcher.Busy());
+    EXPECT_FALSE(f.fetcher.FetchPage(server.Url("/slow"), [](const FetchResult&) {}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+    EXPECT_GE(ticks, 5); // other events ran meanwhile
+    EXPECT_EQ(result->Body, "late page");
+    EXPECT_EQ(server.RequestCount("/slow"), 1);
+}
+
+TEST(FetchPage, ACancelledFetchNeverReports) {
+    HttpTestServer server;
+    server.Serve("/slow", HttpResponse::Slow("late page", 200ms));
+    Fetch f;
+    bool reported = false;
+    ASSERT_TRUE(f.fetcher.FetchPage(server.Url("/slow"), [&](const FetchResult&) { reported = true; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return server.RequestCount("/slow") == 1; }, 5000));
+    f.fetcher.Cancel();
+    EXPECT_FALSE(f.fetcher.Busy());
+    QTest::qWait(400);
+    EXPECT_FALSE(reported);
+    EXPECT_TRUE(f.presenter.Shown().empty());
+
+    // The fetcher is free for the next page.
+    EXPECT_EQ(f.Get(server.Url("/slow"))->Body, "late page");
+}
+
+} // namespace
+} // namespace velkaro

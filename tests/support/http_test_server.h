@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+#include <QTcpServer>
+#include <QUrl>
+
+namespace velkaro {
+
+// What the test server answers to a path.
+struct HttpResponse {
+    int Status = 200;
+    QByteArray Body;
+    std::chrono::milliseconds Delay{0}; // before the answer is sent
+    bool Silent = false;                // never answers, keeps the connection open
+    QByteArray Location;                // sent as the redirect target when not empty
+
+    static HttpResponse Page(QByteArray body, int status = 200);
+    static HttpResponse Slow(QByteArray body, std::chrono::milliseconds delay);
+    static HttpResponse Stalled();
+    static HttpResponse Redirect(QByteArray location);
+};
+
+// Responsible for a small HTTP/1.1 server on 127.0.0.1 (a free port) that answers GET
+// requests by path, one request per connection, and records what it was asked.
+class HttpTestServer : public QObject {
+public:
+    HttpTestServer();
+    quint16 Port() const { return server_.serverPort(); }
+    // "http://127.0.0.1:port" followed by target (a path, with a query if wanted).
+    QUrl Url(const QString& target) const;
+    void Serve(const QString& path, HttpResponse response);
+
+    // Every request head received, in order.
+    const std::vector<QByteArray>& Requests() const { return requests_; }
+    int RequestCount(const QString& path) const;
+
+    // A port on 127.0.0.1 that nothing listens on.
+    static quint16 RefusedPort();
+
+private:
+    void Accept();
+
+    QTcpServer server_;
+    std::map<QString, HttpResponse> responses_;
+    std::vector<QByteArray> requests_;
+    std::vector<QString> paths_;
+};
+
+// A fixture file of tests/fixtures, as bytes.
+QByteArray FixtureBytes(const QString& relativePath);
+
+} // namespace velkaro
