@@ -143,8 +143,9 @@ void ShownPane::ApplyEdits(const std::vector<PaneEdit>& edits, std::size_t from)
 void ShownPane::RestorePublished() {
     std::size_t undo = direct_.size();
     if (published_) {
+        const std::unique_ptr<QTextDocument> replaced = std::move(document_);
         document_ = std::move(published_);
-        setDocument(document_.get());
+        setDocument(document_.get()); // before the replaced document goes
         undo = editsBeforeClear_;
     }
     for (std::size_t i = undo; i-- > 0;)
