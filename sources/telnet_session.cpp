@@ -27,6 +27,7 @@ TelnetSession::TelnetSession(TelnetChunkProcessor& processor, LabelView& status,
     : QObject(parent), processor_(processor), status_(status), console_(console), presenter_(presenter) {
     processor_.SetLineSender(this);
     sendPause_.setSingleShot(true);
+    sendPause_.setTimerType(Qt::PreciseTimer); // a coarse timer may end the pause early
     connect(&sendPause_, &QTimer::timeout, this, [this] {
         sendInProgress_ = false;
         SendNext();

@@ -154,7 +154,7 @@ void ShownPane::RestorePublished() {
 
 void ShownPane::Publish(const std::vector<PaneEdit>& backEdits, std::optional<int> fontSize, PublishMode mode,
                         const PaneTrim& trim) {
-    if (fontSize && *fontSize != font().pointSize())
+    if (fontSize && *fontSize != font().pointSizeF())
         SetFontSize(*fontSize);
     {
         KeepPlace place(*this);

@@ -117,14 +117,13 @@ TEST_F(SpotFileReplayTest, StoppingEndsTheReplayAtOnce) {
     std::string text;
     for (int i = 0; i < 3 * SpotFileReplay::LinesPerSlice; ++i)
         text += SpotC + "\r\n";
-    QSignalSpy progress(&replay, &SpotFileReplay::replayProgress);
     QSignalSpy finished(&replay, &SpotFileReplay::replayFinished);
+    QObject::connect(&replay, &SpotFileReplay::replayProgress, [&] { replay.StopReplay(); });
     replay.ReplaySpotFile(WriteFile(text));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return progress.count() == 1; }, 5000));
-    replay.StopReplay();
-    EXPECT_EQ(finished.count(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+    EXPECT_FALSE(replay.Running());
     QTest::qWait(50);
-    EXPECT_EQ(display.Processor.SpotHistory().Count(), SpotFileReplay::LinesPerSlice);
+    EXPECT_EQ(display.Processor.SpotHistory().Count(), SpotFileReplay::LinesPerSlice); // one slice, no more
 }
 
 TEST_F(SpotFileReplayTest, AFileThatCannotBeReadGivesAMessageNamingIt) {

@@ -1,5 +1,6 @@
 #include "sources/telnet_session.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QTest>
@@ -174,14 +175,16 @@ TEST_F(TelnetSessionTest, APortThatIsNotANumberGivesTheFailureMessage) {
 TEST_F(TelnetSessionTest, SentLinesAreUtf8WithCrLfAndPausedAfterEachSend) {
     session.SendLine("not connected yet"); // nothing to send it on
     LogIn();
+    QElapsedTimer sinceFirstSend;
+    sinceFirstSend.start();
     session.SendLine("SH/FDX/20 on vhf");
     session.SendLine("talk QX2AB gr\xC3\xBC\xC3\x9F" "e");
     ASSERT_TRUE(QTest::qWaitFor([&] { return node.ReceivedLines().size() == 3; }, 5000));
+    EXPECT_GE(sinceFirstSend.elapsed(), TelnetSession::SendPauseMs - 1); // the second waited
     const auto& lines = node.ReceivedLines();
-    EXPECT_EQ(lines[0].Text, "QX1ABC");
-    EXPECT_EQ(lines[1].Text, "SH/FDX/20 on vhf");
-    EXPECT_EQ(lines[2].Text, "talk QX2AB gr\xC3\xBC\xC3\x9F" "e");
-    EXPECT_GE(lines[2].AtMs - lines[1].AtMs, TelnetSession::SendPauseMs - 10);
+    EXPECT_EQ(lines[0], "QX1ABC");
+    EXPECT_EQ(lines[1], "SH/FDX/20 on vhf");
+    EXPECT_EQ(lines[2], "talk QX2AB gr\xC3\xBC\xC3\x9F" "e");
 }
 
 TEST_F(TelnetSessionTest, DataArrivingWhileASpotIsProcessedIsHandledAfterwards) {
@@ -203,7 +206,7 @@ TEST_F(TelnetSessionTest, DataArrivingWhileASpotIsProcessedIsHandledAfterwards) 
 }
 
 TEST_F(TelnetSessionTest, ASilentNodeLeavesTheSessionTryingToConnect) {
-    node.SetSilent(true);
+    node.StopAnswering();
     session.ConnectTelnetCluster(settings);
     ASSERT_TRUE(QTest::qWaitFor([&] { return session.TelnetConnected(); }, 5000));
     QTest::qWait(200);

@@ -5,7 +5,6 @@
 namespace velkaro::testing {
 
 FakeClusterNode::FakeClusterNode() {
-    clock_.start();
     server_.listen(QHostAddress::LocalHost, 0);
     connect(&server_, &QTcpServer::newConnection, this, &FakeClusterNode::OnNewConnection);
 }
@@ -45,7 +44,7 @@ void FakeClusterNode::OnReadyRead(std::size_t index) {
     for (auto end = connection.Inbox.find("\r\n"); end != std::string::npos; end = connection.Inbox.find("\r\n")) {
         const std::string line = connection.Inbox.substr(0, end);
         connection.Inbox.erase(0, end + 2);
-        received_.push_back({line, clock_.elapsed()});
+        received_.push_back(line);
         if (silent_ || index + 1 != connections_.size())
             continue;
         if (connection.Call.empty()) {

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QTcpServer>
@@ -21,19 +20,12 @@ class FakeClusterNode : public QObject {
     Q_OBJECT
 
 public:
-    struct ReceivedLine {
-        std::string Text; // without CR LF
-        qint64 AtMs;      // since the node started
-    };
-
     FakeClusterNode();
 
     quint16 Port() const { return server_.serverPort(); }
     std::string PortText() const { return std::to_string(Port()); }
 
-    // A silent node accepts connections but never sends or answers anything.
-    void SetSilent(bool silent) { silent_ = silent; }
-    // From now on the node neither answers nor sends on its own.
+    // From now on the node accepts connections but neither sends nor answers anything.
     void StopAnswering() { silent_ = true; }
 
     int ConnectionCount() const { return static_cast<int>(connections_.size()); }
@@ -41,7 +33,8 @@ public:
     bool ConnectionOpen(int index) const;
     // The call sign the newest connection logged in with; empty before.
     std::string Call() const { return connections_.empty() ? std::string() : connections_.back().Call; }
-    const std::vector<ReceivedLine>& ReceivedLines() const { return received_; }
+    // Every line received, on any connection, without its CR LF.
+    const std::vector<std::string>& ReceivedLines() const { return received_; }
 
     // Writes the bytes to the newest connection in one piece.
     void Send(std::string_view bytes);
@@ -61,8 +54,7 @@ private:
     QTcpServer server_;
     std::vector<Connection> connections_;
     bool silent_ = false;
-    std::vector<ReceivedLine> received_;
-    QElapsedTimer clock_;
+    std::vector<std::string> received_;
 };
 
 } // namespace velkaro::testing

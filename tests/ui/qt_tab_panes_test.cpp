@@ -143,6 +143,7 @@ TEST(QtTabPanes, ShowWhatTheMemoryPanesShowThroughEveryKindOfWrite) {
     both([](TabPanes& panes, TelnetChunkProcessor&) { ClearAllPanes(panes); });
     same();
     EXPECT_TRUE(qt.Panes.Shown(0).document()->isEmpty());
+    EXPECT_FALSE(qt.Panes.Shown(0).document()->isUndoRedoEnabled());
     chunk(SpotD + SpotB);
     same();
 }
