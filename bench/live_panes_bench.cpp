@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
     QTabWidget window;
     TimedPanes panes(&window);
     for (int tab = 0; tab < TabCount; ++tab)
-        window.addTab(&panes.Shown(tab), QString::fromUtf8(TabCaptions[static_cast<std::size_t>(tab)].data()));
+        window.addTab(&panes.Shown(tab),
+                      QString::fromUtf8(TabCaptions[static_cast<std::size_t>(tab)].data()));
     window.resize(1100, 700);
     window.show();
     MemoryLabel status;

@@ -22,9 +22,10 @@ void SpotFileReplay::ReplaySpotFile(const QString& path) {
     if (file.open(QIODevice::ReadOnly))
         data = file.readAll();
     if (!file.isOpen() || file.error() != QFileDevice::NoError) {
-        const QString text =
-            QStringLiteral("The file '%1' can't be read: %2.").arg(QDir::toNativeSeparators(path), file.errorString());
-        presenter_.ShowMessage({text.toStdString(), "Attention!", MessageIcon::Exclamation, MessageButtons::Ok});
+        const QString text = QStringLiteral("The file '%1' can't be read: %2.")
+                                 .arg(QDir::toNativeSeparators(path), file.errorString());
+        presenter_.ShowMessage(
+            {text.toStdString(), "Attention!", MessageIcon::Exclamation, MessageButtons::Ok});
         emit replayFinished();
         return;
     }

@@ -42,7 +42,8 @@ QTextCharFormat FormatOf(Colour colour) {
 class ShownPane::KeepPlace {
 public:
     explicit KeepPlace(ShownPane& pane)
-        : pane_(pane), top_(pane.verticalScrollBar()->value() > 0 ? pane.firstVisibleBlock() : QTextBlock()) {}
+        : pane_(pane), top_(pane.verticalScrollBar()->value() > 0 ? pane.firstVisibleBlock() : QTextBlock()) {
+    }
     ~KeepPlace() {
         if (top_.isValid())
             pane_.verticalScrollBar()->setValue(top_.blockNumber());

@@ -24,7 +24,8 @@ using testing::FakeClusterNode;
 using testing::LiveDisplay;
 using testing::ScriptedPresenter;
 
-const std::string SpotA = ClusterSpot("DL1ABC", 50110.0, "EA7ABC", "JN58KH<ES>IM76AB tnx fb sig", "1246Z") + " JN58";
+const std::string SpotA =
+    ClusterSpot("DL1ABC", 50110.0, "EA7ABC", "JN58KH<ES>IM76AB tnx fb sig", "1246Z") + " JN58";
 const std::string SpotB = ClusterSpot("OK1XYZ", 144300.0, "I5ABC", "JN79<ES>jn53 big sigs", "1253Z");
 const std::string SpotC = ClusterSpot("SM5XYZ", 144370.0, "OH1ABC", "KP20 ms 26 pings", "1251Z") + " KP03";
 const std::string SpotD = ClusterSpot("EA3QQ", 50150.0, "G4ABC", "JN11CK<ES>IO91VL 55 qsb JO62", "1252Z");
@@ -63,8 +64,8 @@ TEST_F(SpotFileReplayTest, ReplaysLinesEndedByLfCrLfOrCr) {
 }
 
 TEST_F(SpotFileReplayTest, AReplayShowsWhatTheLiveSessionShowedForTheSameText) {
-    const std::string text = SpotA + "\a\a\r\n" + SpotB + "\r\nWWV de W0MU <18>:   SFI=150, A=4, K=1\r\n" + SpotC +
-                             "\r\n" + SpotD + "\r\n" + SpotB + "\r\n";
+    const std::string text = SpotA + "\a\a\r\n" + SpotB + "\r\nWWV de W0MU <18>:   SFI=150, A=4, K=1\r\n" +
+                             SpotC + "\r\n" + SpotD + "\r\n" + SpotB + "\r\n";
 
     FakeClusterNode node;
     LiveDisplay<> live;

@@ -21,7 +21,8 @@ using testing::NodePrompt;
 
 const std::string SpotA =
     ClusterSpot("DL1ABC", 50110.0, "EA7ABC", "JN58KH<ES>IM76AB tnx fb sig", "1246Z") + " JN58\a\a\r\n";
-const std::string SpotB = ClusterSpot("OK1XYZ", 144300.0, "I5ABC", "JN79<ES>jn53 big sigs", "1253Z") + " JO60\r\n";
+const std::string SpotB =
+    ClusterSpot("OK1XYZ", 144300.0, "I5ABC", "JN79<ES>jn53 big sigs", "1253Z") + " JO60\r\n";
 const std::string SpotC = ClusterSpot("SM5XYZ", 144370.0, "OH1ABC", "KP20 ms 26 pings", "1251Z") + "\r\n";
 constexpr Colour Blue{0, 0, 255};
 
@@ -54,7 +55,8 @@ TEST(TelnetChunkProcessor, HandsOnEverySpotOnceAndWholeWhereverTheChunksAreCut) 
 }
 
 TEST(TelnetChunkProcessor, AnswersTheLoginRequestOnceAndNeverOneInASpot) {
-    const std::string spotWithLogin = ClusterSpot("DL1ABC", 50110.0, "EA7ABC", "pse login: JN58", "1246Z") + "\r\n";
+    const std::string spotWithLogin =
+        ClusterSpot("DL1ABC", 50110.0, "EA7ABC", "pse login: JN58", "1246Z") + "\r\n";
     const struct {
         const char* Name;
         std::vector<std::string> Chunks;
@@ -107,7 +109,8 @@ TEST(TelnetChunkProcessor, APromptShowsTheBannerInEveryPaneAndTheConnectedStatus
 
     // The next spot goes in above the banner.
     Feed(display, {SpotB});
-    EXPECT_TRUE(display.Panes.Shown(3).Text().starts_with(SpotB.substr(6, 20))) << display.Panes.Shown(3).Text();
+    EXPECT_TRUE(display.Panes.Shown(3).Text().starts_with(SpotB.substr(6, 20)))
+        << display.Panes.Shown(3).Text();
     EXPECT_EQ(display.Panes.Shown(3).Runs().back(), banner);
 }
 
@@ -187,9 +190,11 @@ TEST(TelnetChunkProcessor, AFailingSpotLineDoesNotStopTheOthers) {
 TEST(TelnetChunkProcessor, RecordedLinesAndTheLastLineOfAStreamTakeTheSameWay) {
     LiveDisplay<> recorded;
     recorded.Processor.ProcessRecordedLine(SpotA.substr(0, SpotA.size() - 2));
-    recorded.Processor.ProcessRecordedLine(std::string(NodePrompt).substr(0, std::string(NodePrompt).size() - 2));
+    recorded.Processor.ProcessRecordedLine(
+        std::string(NodePrompt).substr(0, std::string(NodePrompt).size() - 2));
     recorded.Processor.ProcessRecordedLine("");
-    EXPECT_EQ(recorded.HandedOn(), std::vector<std::string>{RemoveBellPairs(SpotA).substr(0, SpotA.size() - 4)});
+    EXPECT_EQ(recorded.HandedOn(),
+              std::vector<std::string>{RemoveBellPairs(SpotA).substr(0, SpotA.size() - 4)});
     EXPECT_TRUE(recorded.Status.Captions().empty()); // no line end: no prompt
     EXPECT_EQ(recorded.Console.SpotCount, "1");
 

@@ -27,14 +27,16 @@ using testing::ScriptedPresenter;
 const std::string SpotA =
     ClusterSpot("DL1ABC", 50110.0, "EA7ABC", "JN58KH<ES>IM76AB tnx fb sig", "1246Z") + " JN58\a\a\r\n";
 const std::string SpotB = ClusterSpot("OK1XYZ", 144300.0, "I5ABC", "JN79<ES>jn53 big sigs", "1253Z") + "\r\n";
-const std::string SpotC = ClusterSpot("SM5XYZ", 144370.0, "OH1ABC", "KP20 ms 26 pings", "1251Z") + " KP03\r\n";
+const std::string SpotC =
+    ClusterSpot("SM5XYZ", 144370.0, "OH1ABC", "KP20 ms 26 pings", "1251Z") + " KP03\r\n";
 const std::string SpotD = ClusterSpot("F5XYZ", 50150.0, "9A1AA", "FT8 -15dB JN85", "1247Z") + "\r\n";
 
 class TelnetSessionTest : public ::testing::Test {
 protected:
     void LogIn() {
         session.ConnectTelnetCluster(settings);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return display.Status.Caption() == ConnectedToCaption(settings); }, 5000));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return display.Status.Caption() == ConnectedToCaption(settings); }, 5000));
     }
     // Sends the bytes and waits until the session has read all of them, so that the next
     // bytes sent arrive in a chunk of their own.
@@ -46,7 +48,8 @@ protected:
     bool StatusShowsNotConnected() const {
         return display.Status.Caption() == NotConnectedCaption && display.Status.Background() == StatusRed &&
                display.Status.Visible() && display.Status.Enabled() &&
-               display.Console.State.Caption() == "not connected" && display.Console.State.Background() == StatusRed;
+               display.Console.State.Caption() == "not connected" &&
+               display.Console.State.Background() == StatusRed;
     }
 
     FakeClusterNode node;
@@ -75,12 +78,14 @@ TEST_F(TelnetSessionTest, LogsInWithTheCallSignAndShowsTheBannerAfterThePrompt) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return node.Call() == "QX1ABC"; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return display.Status.Background() == StatusYellow; }, 5000));
     EXPECT_EQ(display.Status.Caption(), " Connected to TE1ST 127.0.0.1:" + node.PortText());
-    EXPECT_EQ(display.Status.Captions(), (std::vector<std::string>{trying, trying, display.Status.Caption()}));
+    EXPECT_EQ(display.Status.Captions(),
+              (std::vector<std::string>{trying, trying, display.Status.Caption()}));
     EXPECT_NE(display.Panes.Shown(0).Text().find(NodePrompt), std::string::npos);
     EXPECT_TRUE(display.Console.ReceivedText.starts_with("login: "));
     EXPECT_NE(display.Console.ReceivedText.find("Hello QX1ABC"), std::string::npos);
-    EXPECT_EQ(session.CurrentChunk(), display.Console.ReceivedText.substr(display.Console.ReceivedText.size() -
-                                                                          session.CurrentChunk().size()));
+    EXPECT_EQ(session.CurrentChunk(),
+              display.Console.ReceivedText.substr(display.Console.ReceivedText.size() -
+                                                  session.CurrentChunk().size()));
     const NumberedLog& log = session.ChunkLog();
     ASSERT_GE(log.Count(), 2);
     EXPECT_EQ(log.Entries()[1], "login: ");
@@ -94,7 +99,8 @@ TEST_F(TelnetSessionTest, HandsOnSpotsOfSingleAndMultiSpotChunks) {
     SendAndWait(SpotB + "To ALL de QX9ZZ: 6m open\r\n" + SpotC);
     EXPECT_EQ(display.HandedOn(), (std::vector<std::string>{RemoveBellPairs(SpotA), SpotB, SpotC}));
     EXPECT_EQ(display.Console.SpotCount, "3");
-    EXPECT_TRUE(display.Panes.Shown(0).Text().starts_with(SpotC.substr(6, 30))) << display.Panes.Shown(0).Text();
+    EXPECT_TRUE(display.Panes.Shown(0).Text().starts_with(SpotC.substr(6, 30)))
+        << display.Panes.Shown(0).Text();
     EXPECT_TRUE(display.Panes.Shown(2).Text().starts_with(SpotC.substr(6, 30)));
     EXPECT_TRUE(display.Panes.Shown(3).Text().starts_with(SpotB.substr(6, 30)));
     EXPECT_NE(display.Console.ReceivedText.find("\a\a"), std::string::npos); // the console shows them raw
@@ -132,9 +138,10 @@ TEST_F(TelnetSessionTest, AConnectionErrorShowsTheFailureMessage) {
     session.ConnectTelnetCluster(testing::TestSettings(port));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.Shown.empty(); }, 5000));
     ASSERT_EQ(presenter.Shown.size(), 1U);
-    EXPECT_EQ(presenter.Shown[0].Text,
-              "Telnet_Error, can't connect. Make sure host and port are correct or even if host exists. Check "
-              "firewall settings and your Call in setup.");
+    EXPECT_EQ(
+        presenter.Shown[0].Text,
+        "Telnet_Error, can't connect. Make sure host and port are correct or even if host exists. Check "
+        "firewall settings and your Call in setup.");
     EXPECT_EQ(presenter.Shown[0].Title, "Attention!");
     EXPECT_EQ(presenter.Shown[0].Icon, MessageIcon::Information);
     EXPECT_EQ(presenter.Shown[0].Buttons, MessageButtons::Ok);
@@ -146,7 +153,8 @@ TEST_F(TelnetSessionTest, ConnectingWhileConnectedClosesTheOpenConnectionFirst) 
     LogIn();
     session.ConnectTelnetCluster(settings);
     EXPECT_FALSE(session.TelnetConnected());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return node.ConnectionCount() == 2 && !node.ConnectionOpen(0); }, 5000));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return node.ConnectionCount() == 2 && !node.ConnectionOpen(0); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return display.Status.Background() == StatusYellow; }, 5000));
     EXPECT_TRUE(session.TelnetConnected());
     EXPECT_TRUE(node.ConnectionOpen(1));
@@ -202,7 +210,8 @@ TEST_F(TelnetSessionTest, DataArrivingWhileASpotIsProcessedIsHandledAfterwards) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return display.HandedOn().size() == 3; }, 5000));
     EXPECT_EQ(display.HandedOn(), (std::vector<std::string>{RemoveBellPairs(SpotA), SpotC, SpotD}));
     EXPECT_EQ(display.Listener.Count, 1);
-    EXPECT_TRUE(display.Panes.Shown(0).Text().starts_with(SpotD.substr(6, 30))) << display.Panes.Shown(0).Text();
+    EXPECT_TRUE(display.Panes.Shown(0).Text().starts_with(SpotD.substr(6, 30)))
+        << display.Panes.Shown(0).Text();
 }
 
 TEST_F(TelnetSessionTest, ASilentNodeLeavesTheSessionTryingToConnect) {

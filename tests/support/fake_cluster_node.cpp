@@ -41,7 +41,8 @@ void FakeClusterNode::OnReadyRead(std::size_t index) {
     Connection& connection = connections_[index];
     const QByteArray bytes = connection.Socket->readAll();
     connection.Inbox.append(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    for (auto end = connection.Inbox.find("\r\n"); end != std::string::npos; end = connection.Inbox.find("\r\n")) {
+    for (auto end = connection.Inbox.find("\r\n"); end != std::string::npos;
+         end = connection.Inbox.find("\r\n")) {
         const std::string line = connection.Inbox.substr(0, end);
         connection.Inbox.erase(0, end + 2);
         received_.push_back(line);

@@ -45,7 +45,8 @@ std::vector<Piece> DocumentRuns(const QTextDocument& document) {
         if (block != document.begin())
             AddRun(runs, "\n", colourOf(block.charFormat())); // the break that opens this block
         for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment)
-            AddRun(runs, fragment.fragment().text().toStdString(), colourOf(fragment.fragment().charFormat()));
+            AddRun(runs, fragment.fragment().text().toStdString(),
+                   colourOf(fragment.fragment().charFormat()));
     }
     return runs;
 }
@@ -108,7 +109,9 @@ TEST(QtTabPanes, ShowWhatTheMemoryPanesShowThroughEveryKindOfWrite) {
     same();
 
     // A direct write the back pane does not have: the next publish shows the back pane.
-    both([](TabPanes& panes, TelnetChunkProcessor&) { panes.Shown(0).AppendColouredText("notice\r\n", DimColour); });
+    both([](TabPanes& panes, TelnetChunkProcessor&) {
+        panes.Shown(0).AppendColouredText("notice\r\n", DimColour);
+    });
     same();
     chunk(SpotB);
     same();
