@@ -213,7 +213,7 @@ void WholeRefresh(benchmark::State& state) {
         SpinUntil([&] { return !cycle.Running(); });
     }
     heartbeat.stop();
-    if (!presenter.Shown().empty() || page.WebLines().size() != PageSpots + 1)
+    if (!presenter.Shown.empty() || page.WebLines().size() != PageSpots + 1)
         state.SkipWithError("the refresh did not draw the page");
     state.counters["longest_stall_ms"] = static_cast<double>(longestStallNs) / 1e6;
 }

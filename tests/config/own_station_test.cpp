@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scripted_presenter.h"
+#include "tests/support/scripted_presenter.h"
 
 namespace velkaro {
 namespace {
@@ -22,7 +22,7 @@ TEST(AskOwnCall, PromptsEvenForAValidCallAndReturnsTheAnswerUpperCased) {
     EXPECT_EQ(presenter.Prompts[0].Text, "What is YOUR call sign ?");
     EXPECT_EQ(presenter.Prompts[0].Title, CallTitle);
     EXPECT_EQ(presenter.Prompts[0].Preset, "");
-    EXPECT_TRUE(presenter.Messages.empty());
+    EXPECT_TRUE(presenter.Shown.empty());
 }
 
 TEST(AskOwnCall, RefusesUnusableAnswersUntilOneIsAccepted) {
@@ -44,8 +44,8 @@ TEST(AskOwnCall, RefusesUnusableAnswersUntilOneIsAccepted) {
         ScriptedPresenter presenter({c.Answer, "k1a"});
         EXPECT_EQ(AskOwnCall("", "", Code, presenter), "K1A") << c.Answer;
         EXPECT_EQ(presenter.Prompts.size(), 2u) << c.Answer;
-        ASSERT_EQ(presenter.Messages.size(), 1u) << c.Answer;
-        const Message& message = presenter.Messages[0];
+        ASSERT_EQ(presenter.Shown.size(), 1u) << c.Answer;
+        const Message& message = presenter.Shown[0];
         EXPECT_EQ(message.Text, c.Message);
         EXPECT_EQ(message.Icon, MessageIcon::Critical);
         EXPECT_EQ(message.Buttons, MessageButtons::CancelTryAgainContinue);
@@ -56,8 +56,8 @@ TEST(AskOwnCall, RefusesUnusableAnswersUntilOneIsAccepted) {
 TEST(AskOwnCall, AnswerEqualToThePresetIsRefused) {
     ScriptedPresenter presenter({"dl0xx", "DL0YY"});
     EXPECT_EQ(AskOwnCall("", "DL0XX", Code, presenter), "DL0YY");
-    ASSERT_EQ(presenter.Messages.size(), 1u);
-    EXPECT_EQ(presenter.Messages[0].Text, NotValid("dl0xx"));
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_EQ(presenter.Shown[0].Text, NotValid("dl0xx"));
     EXPECT_EQ(presenter.Prompts[0].Preset, "DL0XX");
 }
 
@@ -81,7 +81,7 @@ TEST(AskOwnCall, ReservedInputs) {
         ScriptedPresenter presenter(c.Answers);
         EXPECT_EQ(AskOwnCall(c.Given, "", c.MakerCode, presenter), c.Result) << c.Given;
         EXPECT_TRUE(presenter.ScriptUsedUp()) << c.Given;
-        EXPECT_TRUE(presenter.Messages.empty()) << c.Given;
+        EXPECT_TRUE(presenter.Shown.empty()) << c.Given;
     }
 }
 
@@ -94,8 +94,8 @@ TEST(AskOwnCall, EmptyGivenCallIsPromptedForInABuildWithoutMakerCode) {
 TEST(AskOwnCall, CancelShowsTheTerminationMessageAndGivesNothing) {
     ScriptedPresenter presenter({"zz", std::nullopt});
     EXPECT_EQ(AskOwnCall("DL1ABC", "", Code, presenter), std::nullopt);
-    ASSERT_EQ(presenter.Messages.size(), 2u);
-    const Message& last = presenter.Messages[1];
+    ASSERT_EQ(presenter.Shown.size(), 2u);
+    const Message& last = presenter.Shown[1];
     EXPECT_EQ(last.Text, "Sorry, without a valid call sign VELKARO will now be terminated !");
     EXPECT_EQ(last.Title, std::nullopt);
     EXPECT_EQ(last.Buttons, MessageButtons::Ok);
@@ -110,7 +110,7 @@ TEST(AskFirstRunLocator, RepeatsUntilValidAndTakesTheDefaultWhenCancelled) {
         EXPECT_EQ(prompt.Title, "");
         EXPECT_EQ(prompt.Preset, "JN58KH");
     }
-    EXPECT_TRUE(presenter.Messages.empty());
+    EXPECT_TRUE(presenter.Shown.empty());
 
     ScriptedPresenter cancelling({std::nullopt});
     EXPECT_EQ(AskFirstRunLocator("JN58KH", cancelling), "JN58KH");
@@ -120,15 +120,15 @@ TEST(CheckSetupLocator, RefusesAnInvalidLocatorWithAMessage) {
     ScriptedPresenter presenter;
     EXPECT_EQ(CheckSetupLocator("jo62qm", presenter), "JO62QM");
     EXPECT_EQ(CheckSetupLocator("JO62", presenter), "JO62");
-    EXPECT_TRUE(presenter.Messages.empty());
+    EXPECT_TRUE(presenter.Shown.empty());
     for (const char* invalid : {"JO62Q", "", "JO62QMX"}) {
         ScriptedPresenter refusing;
         EXPECT_EQ(CheckSetupLocator(invalid, refusing), std::nullopt) << invalid;
-        ASSERT_EQ(refusing.Messages.size(), 1u);
-        EXPECT_EQ(refusing.Messages[0].Text, "Locator is not correct !");
-        EXPECT_EQ(refusing.Messages[0].Title, "");
-        EXPECT_EQ(refusing.Messages[0].Icon, MessageIcon::Exclamation);
-        EXPECT_EQ(refusing.Messages[0].Buttons, MessageButtons::OkCancel);
+        ASSERT_EQ(refusing.Shown.size(), 1u);
+        EXPECT_EQ(refusing.Shown[0].Text, "Locator is not correct !");
+        EXPECT_EQ(refusing.Shown[0].Title, "");
+        EXPECT_EQ(refusing.Shown[0].Icon, MessageIcon::Exclamation);
+        EXPECT_EQ(refusing.Shown[0].Buttons, MessageButtons::OkCancel);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "scripted_presenter.h"
+#include "tests/support/scripted_presenter.h"
 #include "temp_folder.h"
 
 namespace velkaro {
@@ -144,8 +144,8 @@ TEST_F(SettingsFileTest, CancelledCallPromptEndsTheProgramWithoutWriting) {
     const LoadOutcome outcome = Store(presenter).LoadSettings(settings);
     EXPECT_TRUE(outcome.EndProgram);
     EXPECT_FALSE(std::filesystem::exists(File()));
-    ASSERT_EQ(presenter.Messages.size(), 1u);
-    EXPECT_EQ(presenter.Messages[0].Text,
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_EQ(presenter.Shown[0].Text,
               "Sorry, without a valid call sign VELKARO will now be terminated !");
 
     // An outdated file stays until a new one can take its place.
@@ -177,7 +177,7 @@ TEST_F(SettingsFileTest, FirstRunThatCannotWriteKeepsTheAnswersAndReportsTheFile
     EXPECT_EQ(settings.OwnLocator, "JO62QM");
     EXPECT_EQ(settings.Telnet_Host, "node.test");
     EXPECT_EQ(settings.UpdateCheck, "on");
-    EXPECT_TRUE(presenter.Messages.empty()); // the caller shows the one message
+    EXPECT_TRUE(presenter.Shown.empty()); // the caller shows the one message
 }
 
 TEST_F(SettingsFileTest, WriteAllReplacesInPlaceAndKeepsUnknownSectionsAndComments) {

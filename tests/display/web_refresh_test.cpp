@@ -1,5 +1,6 @@
 #include "display/web_refresh.h"
 
+#include <utility>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
@@ -170,7 +171,7 @@ TEST(WebRefresh, DrawsEveryPageLineInPageOrderWithItsColoursIntoTheRoutedTabs) {
         EXPECT_EQ(c.panes.back[static_cast<std::size_t>(tab)].FontSize(), WebFontSize);
     }
     EXPECT_FALSE(c.label.Visible());
-    EXPECT_TRUE(c.presenter.Shown().empty());
+    EXPECT_TRUE(c.presenter.Shown.empty());
 }
 
 TEST(WebRefresh, NothingNewLeavesEveryPaneAndTheLabelAsTheExtractionLeftThem) {
@@ -343,8 +344,8 @@ TEST(WebRefresh, AFailureAsksAbortRetryIgnoreAndRetryRepeatsOnlyTheFailingStep) 
     c.presenter.Answer(MessageAnswer::Retry);
     c.Refresh();
 
-    ASSERT_EQ(c.presenter.Shown().size(), 1U);
-    const Message& box = c.presenter.Shown()[0];
+    ASSERT_EQ(c.presenter.Shown.size(), 1U);
+    const Message& box = c.presenter.Shown[0];
     EXPECT_EQ(box.Text, "pane is out of memory");
     EXPECT_EQ(box.Title, "Error");
     EXPECT_EQ(box.Icon, MessageIcon::Critical);
@@ -415,11 +416,14 @@ TEST(WebRefresh, StoppedWhileItsErrorBoxIsOpenTheRefreshDoesNothingMore) {
     c.panes.back[0].failOn = EsLine.substr(0, 10);
     c.panes.back[0].failuresLeft = 1;
     c.presenter.Answer(MessageAnswer::Ignore);
-    c.presenter.WhileShowing([&] {
+    bool firstBox = true;
+    c.presenter.WhileShown = [&](const Message&) {
+        if (!std::exchange(firstBox, false))
+            return;
         c.cycle.Stop();
         c.source.nextLines = {HfLine};
         c.cycle.RefreshWebSpots(); // a new refresh starts from the box's own event loop
-    });
+    };
     ASSERT_TRUE(c.cycle.RefreshWebSpots());
     c.loop.RunAll();
     EXPECT_EQ(c.panes.shown[0].Text(), HfLine.substr(0, 69) + "  1248  \r\n");

@@ -50,7 +50,7 @@ TEST(FetchPage, ReturnsTheBodyAndFollowsTheProgressInTheLabel) {
     EXPECT_TRUE(f.fetcher.LastFetchOpened());
     EXPECT_THAT(f.label.Captions(), ElementsAre("trying to connect", "connected", "requesting"));
     EXPECT_FALSE(f.label.Visible());
-    EXPECT_TRUE(f.presenter.Shown().empty());
+    EXPECT_TRUE(f.presenter.Shown.empty());
     EXPECT_FALSE(f.fetcher.Busy());
 
     // Always from the origin server, with the program's own agent name.
@@ -99,8 +99,8 @@ TEST(FetchPage, ARefusedConnectionMakesElevenAttemptsAndOneWarning) {
     EXPECT_EQ(result->Body, "");
     EXPECT_FALSE(f.fetcher.LastFetchOpened());
     EXPECT_EQ(f.Attempts(), 11);
-    ASSERT_EQ(f.presenter.Shown().size(), 1U);
-    const Message& box = f.presenter.Shown()[0];
+    ASSERT_EQ(f.presenter.Shown.size(), 1U);
+    const Message& box = f.presenter.Shown[0];
     EXPECT_EQ(box.Text, "Can't connect. Make sure url is correct or even if host exists.");
     EXPECT_EQ(box.Title, "W a r n i n g !");
     EXPECT_EQ(box.Icon, MessageIcon::Critical);
@@ -122,7 +122,7 @@ TEST(FetchPage, OnlyHttpIsFetched) {
         EXPECT_FALSE(result->Opened) << url.toString().toStdString();
         EXPECT_EQ(result->Body, "");
         EXPECT_EQ(f.Attempts(), 11);
-        EXPECT_EQ(f.presenter.Shown().size(), 1U);
+        EXPECT_EQ(f.presenter.Shown.size(), 1U);
     }
 }
 
@@ -134,7 +134,7 @@ TEST(FetchPage, AServerThatNeverAnswersTimesOutEveryAttempt) {
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->Opened);
     EXPECT_EQ(server.RequestCount("/stalled"), 11);
-    EXPECT_EQ(f.presenter.Shown().size(), 1U);
+    EXPECT_EQ(f.presenter.Shown.size(), 1U);
     EXPECT_EQ(f.label.Caption(), "OFFLINE !");
 }
 
@@ -169,7 +169,7 @@ TEST(FetchPage, ACancelledFetchNeverReports) {
     EXPECT_FALSE(f.fetcher.Busy());
     QTest::qWait(400);
     EXPECT_FALSE(reported);
-    EXPECT_TRUE(f.presenter.Shown().empty());
+    EXPECT_TRUE(f.presenter.Shown.empty());
 
     // The fetcher is free for the next page.
     EXPECT_EQ(f.Get(server.Url("/slow"))->Body, "late page");

@@ -137,7 +137,7 @@ TEST(WebClusterRefresh, AnErrorPageShowsTheNoticeInTheShownPanesOnly) {
         EXPECT_TRUE(web.label.Visible()) << c.Name;
         EXPECT_TRUE(web.page.WebNothingNew()) << c.Name;
         EXPECT_EQ(web.panes.PublishCount(), 1) << c.Name;
-        EXPECT_TRUE(web.presenter.Shown().empty()) << c.Name;
+        EXPECT_TRUE(web.presenter.Shown.empty()) << c.Name;
 
         // Once the server is back, its page replaces the notice, even if it has not changed.
         server.Serve(PagePath, HttpResponse::Page(FixtureBytes("web/spots.html")));
@@ -221,8 +221,8 @@ TEST(WebClusterRefresh, ARefusedPortWarnsOnceAfterElevenAttemptsAndKeepsThePanes
 
     const auto& captions = web.label.Captions();
     EXPECT_EQ(std::count(captions.begin(), captions.end(), "trying to connect"), 11);
-    ASSERT_EQ(web.presenter.Shown().size(), 1U);
-    EXPECT_EQ(web.presenter.Shown()[0].Title, "W a r n i n g !");
+    ASSERT_EQ(web.presenter.Shown.size(), 1U);
+    EXPECT_EQ(web.presenter.Shown[0].Title, "W a r n i n g !");
     EXPECT_EQ(web.label.Caption(), "OFFLINE !");
     EXPECT_TRUE(web.label.Visible());
     EXPECT_FALSE(web.fetcher.LastFetchOpened());
@@ -245,7 +245,7 @@ TEST(WebClusterRefresh, AStalledServerTimesOutAndTheWindowKeepsRunning) {
     EXPECT_FALSE(web.cycle.RefreshWebSpots()); // a click meanwhile starts nothing
     ASSERT_TRUE(QTest::qWaitFor([&] { return !web.cycle.Running(); }, 20000));
     EXPECT_EQ(server.RequestCount(PagePath), 11);
-    EXPECT_EQ(web.presenter.Shown().size(), 1U);
+    EXPECT_EQ(web.presenter.Shown.size(), 1U);
     EXPECT_EQ(web.label.Caption(), "OFFLINE !");
     EXPECT_GT(ticks, 11);
 }

@@ -2,27 +2,38 @@
 
 #include <deque>
 #include <functional>
-#include <utility>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "display/message_presenter.h"
 
 namespace velkaro {
 
-// Answers message boxes from a script and records every box shown. Without a scripted
-// answer a box is answered with its first button's usual meaning (Ok, Cancel or Abort).
+// Answers message boxes and prompts from a script and records everything shown.
 class ScriptedPresenter : public MessagePresenter {
 public:
+    struct Prompt {
+        std::string Text;
+        std::string Title;
+        std::string Preset;
+    };
+
+    ScriptedPresenter() = default;
+    // The answers of the prompts, in order; nothing stands for a cancelled prompt.
+    explicit ScriptedPresenter(std::vector<std::optional<std::string>> textAnswers)
+        : textAnswers_(textAnswers.begin(), textAnswers.end()) {}
+
+    // The answer of the next box. Without one a box gets its first button's usual meaning
+    // (Ok, Cancel, Abort or No).
     void Answer(MessageAnswer answer) { answers_.push_back(answer); }
-    // Runs while the box is "open", as a user's other actions would.
-    void WhileShowing(std::function<void()> action) { whileShowing_ = std::move(action); }
 
     MessageAnswer ShowMessage(const Message& message) override {
-        shown_.push_back(message);
-        if (whileShowing_)
-            std::exchange(whileShowing_, nullptr)();
+        Shown.push_back(message);
+        if (WhileShown)
+            WhileShown(message);
         if (!answers_.empty()) {
             const MessageAnswer answer = answers_.front();
             answers_.pop_front();
@@ -42,16 +53,30 @@ public:
         return MessageAnswer::Ok;
     }
 
-    std::optional<std::string> AskText(const std::string&, const std::string&, const std::string&) override {
-        return std::nullopt;
+    // A prompt beyond the script fails the test and is answered as cancelled, which ends
+    // every prompt loop.
+    std::optional<std::string> AskText(const std::string& prompt, const std::string& title,
+                                       const std::string& preset) override {
+        Prompts.push_back({prompt, title, preset});
+        if (textAnswers_.empty()) {
+            ADD_FAILURE() << "unexpected prompt: " << prompt;
+            return std::nullopt;
+        }
+        std::optional<std::string> answer = textAnswers_.front();
+        textAnswers_.pop_front();
+        return answer;
     }
 
-    const std::vector<Message>& Shown() const { return shown_; }
+    bool ScriptUsedUp() const { return textAnswers_.empty(); }
+
+    // Runs while each box is open, as a modal box runs an event loop of its own.
+    std::function<void(const Message&)> WhileShown;
+    std::vector<Message> Shown;
+    std::vector<Prompt> Prompts;
 
 private:
     std::deque<MessageAnswer> answers_;
-    std::function<void()> whileShowing_;
-    std::vector<Message> shown_;
+    std::deque<std::optional<std::string>> textAnswers_;
 };
 
 } // namespace velkaro
