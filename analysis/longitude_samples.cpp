@@ -25,6 +25,8 @@ std::size_t FixedSteps(double x, double step, double end, double& increment) {
     // The exact sums have to stay within [2^e, 2^(e+1)] above zero, [-2^(e+1), -2^e] below it.
     const double limit = x > 0 ? std::ldexp(1.0, exponent + 1) : -std::ldexp(1.0, exponent);
     increment = (x + step) - x;
+    if (!(increment > 0))
+        return 0;
     // fits(1) holds only when the first sum stayed inside, and then increment is step rounded to
     // the spacing. While x + m * increment stays below limit it is exact, and a value that does
     // not rounds to limit or above, so the comparisons are exact. fits(m + 1) means the sum after
