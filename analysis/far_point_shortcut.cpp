@@ -29,6 +29,8 @@
 // ill-conditioned and CentralAngle clamps: those are all evaluated. Everywhere else the computed
 // latitudes, distances and bearings are off by less than 1e-11 rad, 1e-6 km and 1e-5°, against steps of
 // at least 0.002 km and bearings that miss by 0.1°, so the classes hold for the computed values too.
+// InitialBearing moves a point at latitude exactly 0 by 1e-6°; with own at least 0.02° off the equator
+// such a point is at least that far from own and the antipode, which bounds its bearing error by 0.003°.
 //
 // The window is 40° wide: it comes near at most one multiple of 180 and spans at most two classes. A
 // class that fails the bearing test contributes nothing. In a class on the circle the two samples
@@ -42,6 +44,7 @@ namespace {
 constexpr double MinVertexCosine = 0.002;
 constexpr double MinArcFromEnds = 1e-5; // radians from own and from its antipode
 constexpr double MinAzimuthFrom90 = 0.05;
+constexpr double MinOwnLatitude = 0.02; // degrees off the equator
 constexpr std::size_t MaxLooked = 64; // enough for the samples near own or the antipode, and four more
 
 double Rad(double degrees) { return degrees * RadPerDeg; }
@@ -66,7 +69,8 @@ public:
     // False when the argument above does not cover the case.
     bool Run(double& longitude) {
         const double alpha = window_.Azimuth;
-        if (!(alpha > 0 && alpha < 360) || !(std::fabs(own_.Latitude) < 90))
+        const double latitude = std::fabs(own_.Latitude);
+        if (!(alpha > 0 && alpha < 360) || !(latitude >= MinOwnLatitude && latitude < 90))
             return false;
         const int direction = alpha > 180 ? -1 : 1;
         eastAzimuth_ = direction > 0 ? alpha : 360 - alpha;

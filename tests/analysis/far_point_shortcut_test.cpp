@@ -119,15 +119,19 @@ TEST(FarPointShortcut, MatchesTheScanAtDistancesUpTo20000Km) {
 }
 
 // Inputs that no midpoint gives: any midpoint longitude, distance and azimuth, including the
-// azimuths where the bearing test is on a knife's edge and the distances at the ends.
+// azimuths where the bearing test is on a knife's edge, the distances at the ends, and own
+// stations on the equator and at the poles.
 TEST(FarPointShortcut, MatchesTheScanForFreeInputs) {
     constexpr double Azimuths[] = {0,     180,    90,      270,   0.004, 359.996, 179.996,
                                    180.1, 89.97,  90.03,   270.02, 0.2,  359.8,   1e-9};
     constexpr double Distances[] = {0, 0.01, 0.014, 10, 10001.5, 20003, 19999.9, 40000};
+    constexpr double Latitudes[] = {0, 1e-9, -0.01, 0.0208333, -0.0208333, 89.979167, -89.979167};
     Cases cases(3);
     Comparison comparison;
     for (int i = 0; i < 2000; ++i) {
-        const LatLon own = cases.Locator();
+        LatLon own = cases.Locator();
+        if (cases.Pick(10) == 0)
+            own.Latitude = cases.PickFrom(Latitudes);
         const double azimuth = cases.Pick(5) == 0 ? cases.PickFrom(Azimuths) : cases.Uniform(0, 360);
         const double distance = cases.Pick(10) == 0 ? cases.PickFrom(Distances) : cases.Uniform(0, 20000);
         comparison.Expect({own, cases.Uniform(-360, 360), distance, azimuth});
