@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "analysis/far_point_scan.h"
+
 namespace velkaro {
 
 namespace {
@@ -16,6 +18,8 @@ double NudgedAzimuth(double azimuth) {
     return azimuth;
 }
 
+bool literalSearch = false;
+
 } // namespace
 
 double GreatCircleLatitudeAt(LatLon start, double azimuth, double longitude) {
@@ -26,32 +30,56 @@ double GreatCircleLatitudeAt(LatLon start, double azimuth, double longitude) {
     return std::atan(x / std::cos(Rad(start.Latitude))) * DegPerRad;
 }
 
-std::string FindFarPoint(LatLon own, double midLongitude, double ownMidDistance, double azimuth) {
+FarPointWindow MakeFarPointWindow(LatLon own, double midLongitude, double ownMidDistance, double azimuth) {
     const double guess = WrapLongitude(own.Longitude + 2 * (midLongitude - own.Longitude));
-    const double alpha = NudgedAzimuth(azimuth);
-    const int s = own.Longitude > guess ? -1 : 1;
-    const double target = 2 * ownMidDistance;
-    double best = guess;
-    double bestDistance = 0;
+    return {guess, NudgedAzimuth(azimuth), own.Longitude > guess ? -1 : 1, 2 * ownMidDistance};
+}
 
+FarPointSample MeasureSample(LatLon own, double azimuth, double longitude) {
+    const LatLon point{GreatCircleLatitudeAt(own, azimuth, longitude), longitude};
+    return {point, CentralAngle(own, point) * EarthRadiusKm};
+}
+
+bool OnAzimuth(LatLon own, LatLon point, double azimuth) {
+    return std::fabs(InitialBearing(own, point) - azimuth) < 0.01;
+}
+
+bool Closer(double target, double distance, double bestDistance) {
+    return std::fabs(target - distance) < std::fabs(target - bestDistance);
+}
+
+double FarPointLongitudeLiteral(LatLon own, double midLongitude, double ownMidDistance, double azimuth) {
+    const FarPointWindow window = MakeFarPointWindow(own, midLongitude, ownMidDistance, azimuth);
+    double best = window.Guess;
+    double bestDistance = 0;
     // The running value is advanced by repeated addition, so the last sample may fall
     // short of the window's end by rounding; results depend on exactly these samples.
-    const double end = guess + 20 * s;
-    const double step = 0.01 * s;
-    for (double lon = guess - 20 * s; s > 0 ? lon <= end : lon >= end; lon += step) {
-        const LatLon sample{GreatCircleLatitudeAt(own, alpha, lon), lon};
-        const double d = CentralAngle(own, sample) * EarthRadiusKm;
-        if (std::fabs(target - d) < std::fabs(target - bestDistance)) {
-            const double bearing = InitialBearing(own, sample);
-            if (std::fabs(bearing - alpha) < 0.01) {
-                bestDistance = d;
-                best = lon;
-            }
+    const double step = window.Step();
+    for (double lon = window.Start(); window.NotPast(lon); lon += step) {
+        const FarPointSample sample = MeasureSample(own, window.Azimuth, lon);
+        if (Closer(window.Target, sample.Distance, bestDistance) && OnAzimuth(own, sample.Point, window.Azimuth)) {
+            bestDistance = sample.Distance;
+            best = lon;
         }
     }
-
-    const double farLongitude = WrapLongitude(best);
-    return LatLonToLocator(GreatCircleLatitudeAt(own, alpha, farLongitude), farLongitude);
+    return best;
 }
+
+std::string FarPointLocator(LatLon own, double azimuth, double longitude) {
+    const double farLongitude = WrapLongitude(longitude);
+    return LatLonToLocator(GreatCircleLatitudeAt(own, azimuth, farLongitude), farLongitude);
+}
+
+std::string FindFarPoint(LatLon own, double midLongitude, double ownMidDistance, double azimuth) {
+    if (literalSearch)
+        return FindFarPointLiteral(own, midLongitude, ownMidDistance, azimuth);
+    return FarPointLocator(own, azimuth, FarPointLongitude(own, midLongitude, ownMidDistance, azimuth).Longitude);
+}
+
+std::string FindFarPointLiteral(LatLon own, double midLongitude, double ownMidDistance, double azimuth) {
+    return FarPointLocator(own, azimuth, FarPointLongitudeLiteral(own, midLongitude, ownMidDistance, azimuth));
+}
+
+void UseLiteralFarPointSearch(bool literal) { literalSearch = literal; }
 
 } // namespace velkaro

@@ -1,5 +1,8 @@
 #include "analysis/far_point.h"
 
+#include <bit>
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 namespace velkaro {
@@ -13,6 +16,16 @@ TEST(FindFarPoint, MirrorsTheOwnHopAtTheReflection) {
     const double latitude = GreatCircleLatitudeAt(Jo40aa, 215.806, -3.2923);
     EXPECT_NEAR(latitude, 36.700, 0.001);
     EXPECT_NEAR(CentralAngle(Jo40aa, {latitude, -3.2923}) * EarthRadiusKm, 1736, 1);
+}
+
+TEST(FindFarPoint, TakesTheShortcutToTheSameSampleAsTheScan) {
+    const FarPointChoice fast = FarPointLongitude(Jo40aa, 1.744669, 868.617, 215.806);
+    const double literal = FarPointLongitudeLiteral(Jo40aa, 1.744669, 868.617, 215.806);
+    EXPECT_FALSE(fast.ScannedAll);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(fast.Longitude), std::bit_cast<std::uint64_t>(literal));
+    EXPECT_NEAR(literal, -3.2923, 0.0001);
+    EXPECT_EQ(FarPointLocator(Jo40aa, 215.806, literal), "IM86IQ");
+    EXPECT_EQ(FindFarPointLiteral(Jo40aa, 1.744669, 868.617, 215.806), "IM86IQ");
 }
 
 TEST(FindFarPoint, WrapsTheGuessAcrossTheDateLine) {
