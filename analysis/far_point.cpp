@@ -24,7 +24,9 @@ bool literalSearch = false;
 
 double GreatCircleLatitudeAt(LatLon start, double azimuth, double longitude) {
     const double alpha = NudgedAzimuth(azimuth);
-    const double delta = -std::fabs(longitude - start.Longitude);
+    // The difference is taken the short way round, so samples across the 180° meridian
+    // lie on the circle, not on its mirror image.
+    const double delta = -std::fabs(WrapLongitude(longitude - start.Longitude));
     const double tangent = alpha > 180 ? std::tan(Rad(180 - alpha)) : std::tan(Rad(alpha));
     const double x = std::sin(Rad(start.Latitude)) * std::cos(Rad(delta)) - std::sin(Rad(delta)) / tangent;
     return std::atan(x / std::cos(Rad(start.Latitude))) * DegPerRad;

@@ -7,8 +7,8 @@
 namespace velkaro {
 
 // Latitude at longitude lon of the great circle leaving start with the given azimuth.
-// On the other side of start's meridian it gives the circle's mirror image, which the
-// far-point search rejects by its bearing test. Azimuths of exactly 0 and 180 are nudged
+// On the other side of start's meridian (the short way round) it gives the circle's mirror
+// image, which the far-point search rejects by its bearing test. Azimuths of exactly 0 and 180 are nudged
 // (0.000001, 180.000001) so the tangent is never 0.
 double GreatCircleLatitudeAt(LatLon start, double azimuth, double longitude);
 

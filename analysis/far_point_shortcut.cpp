@@ -16,19 +16,19 @@
 // Let c = cos(own latitude) × sin(azimuth), for westward azimuths with 360 − azimuth: the cosine of
 // the highest latitude the great circle reaches. The circle crosses every meridian once, and along it
 // the arc from own grows with longitude at cos²(latitude) / c ≥ c radians per radian. With u the plain
-// longitude difference sample − own (negated for westward azimuths), a sample lies
+// longitude difference sample − own (negated for westward azimuths), taken the short way round by the
+// latitude formula, a sample lies
 //   for u in (0, 180) + 360n on the circle short of the antipode: bearing = azimuth, and the distance
 //     grows with u by at least c × 0.01° from sample to sample;
-//   for u in (180, 360) + 360n on the circle past the antipode: bearing = azimuth ± 180;
-//   for u in (-180, 0) - 360n on the circle's mirror image about the own meridian: 360 − azimuth;
-//   for u in (-360, -180) - 360n on the mirror image past the antipode: 180 − azimuth.
+//   for u in (180, 360) + 360n on the circle's mirror image about the own meridian (the short way
+//     round it is west of own): bearing = 360 − azimuth;
+//   that is, u - 360 × floor(u / 360) tells the class, whatever the sign of u.
 // With c ≥ 0.002 the azimuth is at least 0.11° off the meridian, so 360 − azimuth misses it by more
-// than 0.2°, the plain difference included; 180 − azimuth misses by at least 0.1° unless the azimuth
-// lies within 0.05° of 90 or 270, and then the scan runs. Samples whose u lies within 1e-5 / c radians
+// than 0.2°, the plain difference included. Samples whose u lies within 1e-5 / c radians
 // of a multiple of 180 are within 1e-5 radians of arc of own or its antipode, where the bearing is
 // ill-conditioned and CentralAngle clamps: those are all evaluated. Everywhere else the computed
 // latitudes, distances and bearings are off by less than 1e-11 rad, 1e-6 km and 1e-5°, against steps of
-// at least 0.002 km and bearings that miss by 0.1°, so the classes hold for the computed values too.
+// at least 0.002 km and bearings that miss by 0.2°, so the classes hold for the computed values too.
 // InitialBearing moves a point at latitude exactly 0 by 1e-6°; with own at least 0.02° off the equator
 // such a point is at least that far from own and the antipode, which bounds its bearing error by 0.003°.
 //
@@ -43,7 +43,6 @@ namespace {
 
 constexpr double MinVertexCosine = 0.002;
 constexpr double MinArcFromEnds = 1e-5; // radians from own and from its antipode
-constexpr double MinAzimuthFrom90 = 0.05;
 constexpr double MinOwnLatitude = 0.02; // degrees off the equator
 constexpr std::size_t MaxLooked = 64; // enough for the samples near own or the antipode, and four more
 
@@ -148,8 +147,6 @@ private:
         if (begin >= end)
             return true;
         const double u = flip_ * Key(begin);
-        if (u < 0)
-            return std::fmod(-u, 360) < 180 || std::fabs(eastAzimuth_ - 90) >= MinAzimuthFrom90;
         const double turns = std::floor(u / 360) * 360;
         if (u - turns > 180)
             return true;

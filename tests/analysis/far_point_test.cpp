@@ -37,6 +37,28 @@ TEST(FindFarPoint, WrapsTheGuessAcrossTheDateLine) {
     EXPECT_EQ(FindFarPoint(west, -178.0416667, distance, 270).substr(0, 4), "RJ60");
 }
 
+TEST(FindFarPoint, HopsAcrossTheDateLineLandOnTheAzimuthAtTwiceTheDistance) {
+    const struct {
+        LatLon Own;
+        LatLon Mid;
+    } cases[] = {
+        {{40.02, 170.04}, {45, -175}},   // eastward from Japan's longitudes
+        {{40.02, -170.04}, {45, 175}},   // westward, the mirror case
+        {{-36.8, 174.7}, {-30, -172}},   // from New Zealand
+        {{50.02, 8.04}, {43.5, 1.74}},   // and one that crosses nothing
+    };
+    for (const auto& c : cases) {
+        const double azimuth = InitialBearing(c.Own, c.Mid);
+        const double distance = CentralAngle(c.Own, c.Mid) * EarthRadiusKm;
+        const double longitude = WrapLongitude(FarPointLongitude(c.Own, c.Mid.Longitude, distance, azimuth).Longitude);
+        const LatLon far{GreatCircleLatitudeAt(c.Own, azimuth, longitude), longitude};
+        EXPECT_NEAR(CentralAngle(c.Own, far) * EarthRadiusKm, 2 * distance, 1.5) << c.Own.Longitude;
+        EXPECT_NEAR(InitialBearing(c.Own, far), azimuth, 0.01) << c.Own.Longitude;
+        EXPECT_EQ(FindFarPoint(c.Own, c.Mid.Longitude, distance, azimuth),
+                  FindFarPointLiteral(c.Own, c.Mid.Longitude, distance, azimuth));
+    }
+}
+
 TEST(FindFarPoint, FallsBackToTheGuessWhenNoSampleFits) {
     // Straight south along the own meridian no sample off the meridian passes the bearing
     // test: the result lies on the guess longitude, here the own one.
