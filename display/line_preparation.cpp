@@ -47,6 +47,9 @@ std::string PrepareLiveLine(std::string_view line) {
 
 std::string DecodeWebLine(std::string_view line) {
     const auto limit = static_cast<std::size_t>(ColumnOf(WebColumns, Field::SpotTime).Start);
+    // Pages with CR LF line ends leave the CR on each line: it is part of the line end.
+    if (line.ends_with('\r'))
+        line.remove_suffix(1);
     std::string text(TrimSpaces(line));
     for (const Entity& entity : WebEntities) {
         // Entities in the time and tail fields stay encoded: the first one found there

@@ -26,7 +26,8 @@ bool IsTelnetSpotLine(std::string_view line);
 // the "DX de " prefix. The result is laid out by the telnet columns.
 std::string PrepareLiveLine(std::string_view line);
 
-// A web page line made ready for the web columns: trimmed, entities decoded within the
+// A web page line made ready for the web columns: without the CR of a CR LF line end,
+// trimmed, entities decoded within the
 // columns before the time, the degree sign dropped, and a "<>" tag's columns restored.
 std::string DecodeWebLine(std::string_view line);
 

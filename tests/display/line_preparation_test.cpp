@@ -54,6 +54,8 @@ TEST(DecodeWebLine, DecodesEntitiesBeforeTheTimeColumn) {
     } cases[] = {
         {"  a &lt;ES&gt; b &amp; &quot;c&quot;  ", "a <ES> b & \"c\""},
         {"&amp;lt;", "&lt;"},       // "&lt;" is decoded before "&amp;"
+        {"  a b  \r", "a b"},      // the CR of a CR LF page
+        {"\r", ""},
         {"JN58KH 25°C", "JN58KH 25C"},
         {std::string(72, 'x') + "&lt;", std::string(72, 'x') + "&lt;"},
         {std::string(71, 'x') + "&lt;", std::string(71, 'x') + "<"},
