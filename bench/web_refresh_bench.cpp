@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -14,7 +14,6 @@
 #include "analysis/text.h"
 #include "display/line_preparation.h"
 #include "display/memory_label.h"
-#include "display/memory_tab_panes.h"
 #include "display/render.h"
 #include "display/web_refresh.h"
 #include "sources/page_fetcher.h"
@@ -25,6 +24,7 @@
 #include "spot_generator.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/scripted_presenter.h"
+#include "ui/qt_tab_panes.h"
 
 // One web refresh of a page of 200 spots fetched from a local server, and each of its
 // steps on its own: fetch, extraction, analysis, rendering, publishing.
@@ -34,8 +34,8 @@ namespace {
 constexpr std::size_t PageSpots = 200;
 const QString PagePath = "/DxSpots.aspx";
 
-// The panes every benchmark here draws into. The Qt panes replace the memory ones here.
-std::unique_ptr<TabPanes> MakePanes() { return std::make_unique<MemoryTabPanes>(); }
+// The panes every benchmark here draws into: the program's own, offscreen.
+std::unique_ptr<TabPanes> MakePanes() { return std::make_unique<QtTabPanes>(); }
 
 std::string Placed(std::string line, std::size_t start, std::string_view text) {
     line.resize(start - 1, ' ');
@@ -90,7 +90,7 @@ std::string Text(const QByteArray& bytes) {
 
 void SpinUntil(const std::function<bool()>& done) {
     while (!done())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void Fetch(benchmark::State& state) {
@@ -174,12 +174,18 @@ void Rendering(benchmark::State& state) {
 }
 BENCHMARK(Rendering)->Unit(benchmark::kMicrosecond);
 
+// A whole page composed afresh in the back panes each time, then published.
 void Publishing(benchmark::State& state) {
+    const std::vector<PreparedSpot> spots = PreparedSpots();
     const std::unique_ptr<TabPanes> panes = MakePanes();
-    for (const PreparedSpot& spot : PreparedSpots())
-        RenderSpot(spot.Line, spot.Analysed, "JO40AA", BackPanes(*panes));
-    for (auto _ : state)
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearBackPanes(*panes);
+        for (const PreparedSpot& spot : spots)
+            RenderSpot(spot.Line, spot.Analysed, "JO40AA", BackPanes(*panes));
+        state.ResumeTiming();
         panes->PublishPanes(PublishMode::Refresh);
+    }
 }
 BENCHMARK(Publishing)->Unit(benchmark::kMicrosecond);
 
@@ -223,7 +229,9 @@ BENCHMARK(WholeRefresh)->Unit(benchmark::kMillisecond);
 } // namespace velkaro
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
