@@ -22,22 +22,19 @@
 #include "analysis/spot_analyser.h"
 #include "display/line_preparation.h"
 #include "spot_generator.h"
+#include "tests/support/far_point_cases.h"
 
 namespace velkaro {
 namespace {
 
 constexpr const char* OwnLocator = "JO40AA";
 
-struct Case {
-    LatLon Own;
-    double MidLongitude;
-    double OwnMidDistance;
-    double Azimuth;
-};
+using Case = FarPointCase;
 
-class CaseGenerator {
+// Searches over the whole globe: spots, midpoints at any distance, free inputs.
+class CaseGenerator : public FarPointCases {
 public:
-    explicit CaseGenerator(std::uint64_t seed) : random_(seed) {}
+    explicit CaseGenerator(std::uint64_t seed) : FarPointCases(seed) {}
 
     Case Next() {
         const LatLon own = Locator();
@@ -52,33 +49,6 @@ public:
             return {own, Uniform(-360, 360), Uniform(0, 20000), Pick(20) == 0 ? 180.0 * Pick(2) : Uniform(0, 360)};
         }
     }
-
-private:
-    double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(random_); }
-    int Pick(int count) { return std::uniform_int_distribution<int>(0, count - 1)(random_); }
-
-    LatLon Locator() {
-        const std::string locator{static_cast<char>('A' + Pick(18)), static_cast<char>('A' + Pick(18)),
-                                  static_cast<char>('0' + Pick(10)), static_cast<char>('0' + Pick(10)),
-                                  static_cast<char>('A' + Pick(24)), static_cast<char>('A' + Pick(24))};
-        return LocatorToLatLon(locator).Centre;
-    }
-
-    static LatLon Destination(LatLon own, double distance, double azimuth) {
-        const double arc = distance / EarthRadiusKm;
-        const double phi = own.Latitude * RadPerDeg;
-        const double theta = azimuth * RadPerDeg;
-        const double sinLatitude = std::sin(phi) * std::cos(arc) + std::cos(phi) * std::sin(arc) * std::cos(theta);
-        const double offset = std::atan2(std::sin(theta) * std::sin(arc) * std::cos(phi),
-                                         std::cos(arc) - std::sin(phi) * sinLatitude);
-        return {std::asin(sinLatitude) * DegPerRad, own.Longitude + offset * DegPerRad};
-    }
-
-    static Case Seen(LatLon own, LatLon mid) {
-        return {own, mid.Longitude, CentralAngle(own, mid) * EarthRadiusKm, InitialBearing(own, mid)};
-    }
-
-    std::mt19937_64 random_;
 };
 
 struct Tally {

@@ -5,18 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/columns.h"
+
 namespace velkaro {
 namespace {
-
-// Places each text at its 1-based start column.
-std::string Columns(std::initializer_list<std::pair<int, std::string>> texts) {
-    std::string line;
-    for (const auto& [start, text] : texts) {
-        line.resize(static_cast<std::size_t>(start - 1), ' ');
-        line += text;
-    }
-    return line;
-}
 
 TEST(ExtractFields, CutsAWebLine) {
     const std::string line =

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/columns.h"
+
 #include "display/memory_label.h"
 #include "display/memory_tab_panes.h"
 #include "tests/support/queued_event_loop.h"
@@ -12,16 +14,6 @@
 
 namespace velkaro {
 namespace {
-
-// Places each text at its 1-based start column.
-std::string Columns(std::initializer_list<std::pair<int, std::string>> texts) {
-    std::string line;
-    for (const auto& [start, text] : texts) {
-        line.resize(static_cast<std::size_t>(start - 1), ' ');
-        line += text;
-    }
-    return line;
-}
 
 const std::string EsLine = Columns({{1, "QX1AA"}, {13, "50313.0"}, {24, "QZ2BB"}, {37, "JN58KH<ES>IM78AB tnx fb"},
                                     {72, "1246"}, {77, "ab"}, {80, "cdefg"}});

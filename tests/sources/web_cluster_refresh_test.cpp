@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/columns.h"
+
 #include "display/memory_label.h"
 #include "display/memory_tab_panes.h"
 #include "display/web_refresh.h"
@@ -23,16 +25,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 const QString PagePath = "/DxSpots.aspx";
-
-// Places each text at its 1-based start column.
-std::string Columns(std::initializer_list<std::pair<int, std::string>> texts) {
-    std::string line;
-    for (const auto& [start, text] : texts) {
-        line.resize(static_cast<std::size_t>(start - 1), ' ');
-        line += text;
-    }
-    return line;
-}
 
 // The lines of fixtures/web/spots.html as the panes show them.
 const std::string EsShown = Columns({{1, "QX1AA"}, {13, "50313.0"}, {24, "QZ2BB"}, {37, "JN58KH<ES>IM78AB tnx fb"},
