@@ -10,8 +10,9 @@ AboutDetails BuiltInAboutDetails() {
 
 std::string InformationText(const AboutDetails& details) {
     const std::string lineEnd = "\r\n";
-    return "VELKARO  MUF Calculator" + lineEnd + "Version V" + details.ProgramVersion + "  " + details.ProgramDate +
-           lineEnd + lineEnd + "Made by QX9ZZV for sporadic-E chasers on the VHF bands.";
+    return "VELKARO  MUF Calculator" + lineEnd + "Version V" + details.ProgramVersion + "  " +
+           details.ProgramDate + lineEnd + lineEnd +
+           "Made by QX9ZZV for sporadic-E chasers on the VHF bands.";
 }
 
 } // namespace velkaro
