@@ -18,8 +18,6 @@ class AboutLinks {
 public:
     AboutLinks(std::string hyperlink, std::string emaillink, UrlOpener& opener, MessagePresenter& presenter);
 
-    const std::string& Address(AboutLink link) const { return State(link).Address; }
-
     // y from the label's top; y, the label's height and its text's height in one unit.
     void MouseMoveOnLink(AboutLink link, double y, double labelHeight, double textHeight);
     void MouseMoveOnBackground();

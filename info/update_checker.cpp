@@ -4,10 +4,15 @@
 
 namespace velkaro {
 
+namespace {
+
+// The version is quoted as the page gives it.
 std::string UpdateAvailableText(const std::string& version) {
     return "Version  V" + version + "  is available !  \r\n" +
            "Do you want to open the download page in your web browser ?\r\n";
 }
+
+} // namespace
 
 void ShowUpdateAvailable(const std::string& version, const QUrl& url, MessagePresenter& presenter,
                          UrlOpener& opener) {

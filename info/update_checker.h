@@ -20,9 +20,6 @@ inline constexpr char NoUpdatesText[] = "No updates available. You have the late
 inline constexpr char NoUpdatePageText[] =
     "This build of VELKARO has no update page, so it cannot check for a newer version.";
 
-// The question text for a newer version, quoted as the page gives it.
-std::string UpdateAvailableText(const std::string& version);
-
 // Asks whether to open the download page; Yes opens url in the default browser.
 void ShowUpdateAvailable(const std::string& version, const QUrl& url, MessagePresenter& presenter,
                          UrlOpener& opener);
