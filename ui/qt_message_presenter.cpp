@@ -101,9 +101,19 @@ QPoint CentredTopLeft(const QRect& activeFrame, const QSize& boxFrame) {
     return QPoint(static_cast<int>(std::nearbyint(x)), static_cast<int>(std::nearbyint(y)));
 }
 
+QWidget* QtMessagePresenter::ActiveWindow() {
+    // Right after a box has closed the window under it may not be active again yet; it
+    // still counts as the active one, so that two boxes in a row stand at the same place.
+    if (QWidget* active = QApplication::activeWindow())
+        lastActive_ = active;
+    else if (lastActive_ && !lastActive_->isVisible())
+        lastActive_ = nullptr;
+    return lastActive_;
+}
+
 MessageAnswer QtMessagePresenter::ShowMessage(const Message& message) {
     Beep();
-    Centred<QMessageBox> box(QApplication::activeWindow());
+    Centred<QMessageBox> box(ActiveWindow());
     box.setWindowTitle(ToDisplayText(message.Title.value_or(ProgramTitle)));
     box.setText(ToDisplayText(message.Text));
     box.setTextFormat(Qt::PlainText);
@@ -119,7 +129,7 @@ MessageAnswer QtMessagePresenter::ShowMessage(const Message& message) {
 std::optional<std::string> QtMessagePresenter::AskText(const std::string& prompt, const std::string& title,
                                                        const std::string& preset) {
     Beep();
-    Centred<QInputDialog> dialog(QApplication::activeWindow());
+    Centred<QInputDialog> dialog(ActiveWindow());
     dialog.setWindowTitle(ToDisplayText(title));
     dialog.setLabelText(ToDisplayText(prompt));
     dialog.setTextValue(ToDisplayText(preset));

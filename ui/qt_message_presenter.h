@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 
 #include "display/message_presenter.h"
+
+class QWidget;
 
 namespace velkaro {
 
@@ -24,6 +27,11 @@ public:
     MessageAnswer ShowMessage(const Message& message) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& title,
                                        const std::string& preset) override;
+
+private:
+    QWidget* ActiveWindow();
+
+    QPointer<QWidget> lastActive_;
 };
 
 } // namespace velkaro
