@@ -24,15 +24,15 @@ int main(int argc, char** argv) {
     hooks.EndProgram = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
-    velkaro::StartResult started = velkaro::StartVelkaro(arguments, velkaro::BuiltInEnvironment(),
-                                                         velkaro::SystemFolderPlaces(), hooks, std::cout, std::cerr);
-    if (!started.Started)
-        return started.ExitCode;
+    velkaro::StartResult started = velkaro::StartVelkaro(
+        arguments, velkaro::BuiltInEnvironment(), velkaro::SystemFolderPlaces(), hooks, std::cout, std::cerr);
+    if (!started.Started) return started.ExitCode;
     velkaro::Program& program = *started.Started;
-    if (program.Ended())
-        return 0;
+    if (program.Ended()) return 0;
     // The session ending stores the position as EXIT does; it is stored only once.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [&program] { program.SavePositionAndExit(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&program] { program.SavePositionAndExit(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [&program] { program.SavePositionAndExit(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
+                     [&program] { program.SavePositionAndExit(); });
     return QApplication::exec();
 }

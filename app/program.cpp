@@ -11,13 +11,13 @@
 namespace velkaro {
 
 Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
-    : environment_(std::move(environment)), presenter_(*hooks.Presenter), chooseFile_(std::move(hooks.ChooseFile)),
-      endProgram_(std::move(hooks.EndProgram)), about_(hooks.About), setup_(&window_),
-      store_(environment_.Folder / SettingsFileName, environment_.Defaults, presenter_),
+    : environment_(std::move(environment)), presenter_(*hooks.Presenter),
+      chooseFile_(std::move(hooks.ChooseFile)), endProgram_(std::move(hooks.EndProgram)), about_(hooks.About),
+      setup_(&window_), store_(environment_.Folder / SettingsFileName, environment_.Defaults, presenter_),
       analyser_(TelnetColumns, "", this), live_(window_.Panes(), analyser_, window_.ActivityLabel()),
       chunks_(live_, window_.Panes(), window_.StatusLabel(), window_.ActivityLabel(), console_),
-      telnet_(chunks_, window_.StatusLabel(), console_, presenter_),
-      replay_(chunks_, presenter_), fetcher_(window_.ActivityLabel(), presenter_),
+      telnet_(chunks_, window_.StatusLabel(), console_, presenter_), replay_(chunks_, presenter_),
+      fetcher_(window_.ActivityLabel(), presenter_),
       webPage_(fetcher_, QUrl(QString::fromStdString(environment_.WebClusterUrl)), window_.Panes(),
                window_.ActivityLabel()),
       web_(window_.Panes(), analyser_, window_.ActivityLabel(), presenter_, webPage_, timer_, eventLoop_) {
@@ -30,7 +30,8 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
 
     QObject::connect(&setup_, &SetupDialog::saveClicked, &setup_, [this] { SetupSave(); });
     QObject::connect(&setup_, &QDialog::rejected, &setup_, [this] { SetupExit(); });
-    QObject::connect(&setup_, &SetupDialog::clusterRowClicked, &setup_, [this](int row) { ClusterRowClicked(row); });
+    QObject::connect(&setup_, &SetupDialog::clusterRowClicked, &setup_,
+                     [this](int row) { ClusterRowClicked(row); });
 
     QObject::connect(&console_, &TelnetConsole::sendClicked, &console_,
                      [this] { telnet_.SendLine(console_.CommandText()); });
@@ -51,28 +52,25 @@ Program::~Program() {
 }
 
 void Program::FormLoad() {
-    if (ended_)
-        return;
-    window_.setWindowTitle(QStringLiteral("VELKARO V") + QString::fromStdString(environment_.Defaults.ProgramVersion) +
+    if (ended_) return;
+    window_.setWindowTitle(QStringLiteral("VELKARO V") +
+                           QString::fromStdString(environment_.Defaults.ProgramVersion) +
                            QStringLiteral("      MUF Calculator by QX9ZZV"));
     telnet_.ChunkLog().CutBack();
     chunks_.SpotHistory().CutBack();
-    if (sourceMode_.empty())
-        sourceMode_ = TelnetMode;
+    if (sourceMode_.empty()) sourceMode_ = TelnetMode;
     web_.SetRefreshTickCount(0);
     webPage_.ForgetLastWebPage();
     UseDefaultTelnetNodeIfNone(settings_, environment_.Defaults);
 
     RestoreAndShowMainWindow();
     const Loaded loaded = LoadSettings();
-    if (loaded == Loaded::Ended)
-        return;
+    if (loaded == Loaded::Ended) return;
     if (loaded == Loaded::Created) {
         firstRun_ = true;
         // The dialog is made ready with the new settings; it opens at the end of start-up.
         PrepareSetupDialog(false);
-        if (ended_)
-            return;
+        if (ended_) return;
     }
 
     const std::string call = AsciiUpper(settings_.OwnCall);
@@ -89,8 +87,7 @@ void Program::FormLoad() {
     CentreOn(setup_, window_);
 
     ApplyCommandLine();
-    if (ended_)
-        return;
+    if (ended_) return;
     analyser_.SelectColumnTable(sourceMode_);
     if (IsDeveloperMachine(environment_.ComputerName, environment_.DeveloperMachines) &&
         AsciiUpper(sourceMode_) == TelnetMode) {
@@ -148,11 +145,9 @@ void Program::ShowOwnStation() {
 }
 
 void Program::ReportWriteFailure(const std::optional<WriteFailure>& failure, bool atExit) {
-    if (!failure)
-        return;
+    if (!failure) return;
     // On the way out the user has been told already if the file could not be written before.
-    if (atExit && writeFailureShown_)
-        return;
+    if (atExit && writeFailureShown_) return;
     writeFailureShown_ = true;
     presenter_.ShowMessage(WriteFailureMessage(*failure));
 }
@@ -164,14 +159,10 @@ void Program::EndAfterCancelledCall() {
 
 void Program::ApplyCommandLine() {
     const CommandLineChoice choice = ApplyCommandLineOption(environment_.OptionText, environment_.Presets);
-    if (choice.SourceMode)
-        sourceMode_ = *choice.SourceMode;
-    if (choice.TelnetHost)
-        settings_.Telnet_Host = *choice.TelnetHost;
-    if (choice.TelnetPort)
-        settings_.Telnet_Port = *choice.TelnetPort;
-    if (choice.Unknown)
-        presenter_.ShowMessage(*choice.Unknown);
+    if (choice.SourceMode) sourceMode_ = *choice.SourceMode;
+    if (choice.TelnetHost) settings_.Telnet_Host = *choice.TelnetHost;
+    if (choice.TelnetPort) settings_.Telnet_Port = *choice.TelnetPort;
+    if (choice.Unknown) presenter_.ShowMessage(*choice.Unknown);
 }
 
 void Program::RestoreAndShowMainWindow() {
@@ -210,8 +201,7 @@ void Program::ApplySourceModeLayout(bool setUp, int tab) {
         }
         return;
     }
-    if (mode != TelnetMode && mode != FileMode)
-        return;
+    if (mode != TelnetMode && mode != FileMode) return;
     SetPaneFontSize(panes, TelnetFontSize);
     timer_.SetEnabled(false);
     window_.ActivityLabel().SetVisible(false);
@@ -240,28 +230,27 @@ void Program::StopSources() {
 }
 
 TelnetSettings Program::CurrentTelnetSettings() const {
-    return TelnetSettings{settings_.Telnet_Call, settings_.Telnet_Host, settings_.Telnet_Port, settings_.OwnCall};
+    return TelnetSettings{settings_.Telnet_Call, settings_.Telnet_Host, settings_.Telnet_Port,
+                          settings_.OwnCall};
 }
 
 std::string Program::ListenCaption() const {
     // The scheme and host of the page (and its port, where it has one).
     const QUrl url(QString::fromStdString(environment_.WebClusterUrl));
-    return "Listen to " + url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment |
-                                       QUrl::RemoveUserInfo)
-                              .toString()
-                              .toStdString();
+    return "Listen to " +
+           url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+               .toString()
+               .toStdString();
 }
 
 void Program::CommandEndClick() {
-    if (ended_)
-        return;
+    if (ended_) return;
     StopSources();
     SavePositionAndExit();
 }
 
 void Program::SavePositionAndExit() {
-    if (ended_)
-        return;
+    if (ended_) return;
     ended_ = true;
     StopSources();
     const WindowPosition position = window_.Position();
@@ -277,21 +266,18 @@ void Program::SavePositionAndExit() {
     console_.hide();
     window_.AllowClose();
     window_.close();
-    if (endProgram_)
-        endProgram_();
+    if (endProgram_) endProgram_();
 }
 
 void Program::OwnLocatorInvalid(std::string_view) {
-    presenter_.ShowMessage(Message{"Own Locator in " + std::string(SettingsFileName) + " is wrong !", std::nullopt,
-                                   MessageIcon::None, MessageButtons::Ok});
+    presenter_.ShowMessage(Message{"Own Locator in " + std::string(SettingsFileName) + " is wrong !",
+                                   std::nullopt, MessageIcon::None, MessageButtons::Ok});
 }
 
 void Program::AboutClick() {
     timer_.SetEnabled(false);
-    if (about_)
-        about_->OpenAboutWindow(window_);
-    if (AsciiUpper(sourceMode_) == WebMode)
-        timer_.SetEnabled(true);
+    if (about_) about_->OpenAboutWindow(window_);
+    if (AsciiUpper(sourceMode_) == WebMode) timer_.SetEnabled(true);
 }
 
 } // namespace velkaro

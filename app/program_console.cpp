@@ -21,13 +21,11 @@ const QString ReplayDialogFilter = QStringLiteral("E-skip files (*.txt, *.txt);;
 } // namespace
 
 void Program::ReplaySpotFile() {
-    const QString path =
-        chooseFile_ ? chooseFile_({ReplayDialogTitle, ReplayDialogFilter,
-                                   QString::fromStdString(environment_.Folder.string())})
-                    : QString();
+    const QString path = chooseFile_ ? chooseFile_({ReplayDialogTitle, ReplayDialogFilter,
+                                                    QString::fromStdString(environment_.Folder.string())})
+                                     : QString();
     replay_.ReplaySpotFile(path);
-    if (replay_.Running())
-        console_.LoadDebugFileButton().setEnabled(false);
+    if (replay_.Running()) console_.LoadDebugFileButton().setEnabled(false);
 }
 
 void Program::ReplayFinished() {
@@ -44,8 +42,7 @@ void Program::ConsoleLoadDebugFile() {
     // Recorded lines are telnet lines, whatever the mode was.
     analyser_.SelectColumnTable(FileMode);
     ReplaySpotFile();
-    if (!replay_.Running())
-        console_.LoadDebugFileButton().setEnabled(true);
+    if (!replay_.Running()) console_.LoadDebugFileButton().setEnabled(true);
 }
 
 void Program::ConsoleWriteDebugFile() {
@@ -55,13 +52,13 @@ void Program::ConsoleWriteDebugFile() {
         bytes += chunk + "\r\n";
     errno = 0;
     std::ofstream out(file, std::ios::binary | std::ios::app);
-    if (out)
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (out) out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) {
         const std::string reason = errno != 0 ? std::strerror(errno) : "write error";
-        presenter_.ShowMessage(Message{"The debug file '" + file.string() + "' could not be written (" + reason + ").",
-                                       "Attention!", MessageIcon::Exclamation, MessageButtons::Ok});
+        presenter_.ShowMessage(
+            Message{"The debug file '" + file.string() + "' could not be written (" + reason + ").",
+                    "Attention!", MessageIcon::Exclamation, MessageButtons::Ok});
     }
 }
 

@@ -17,14 +17,15 @@ constexpr int ListColumns = 3;
 
 } // namespace
 
-void Program::OpenSetupDialog() { PrepareSetupDialog(true); }
+void Program::OpenSetupDialog() {
+    PrepareSetupDialog(true);
+}
 
 void Program::PrepareSetupDialog(bool show) {
     callAtDialogOpen_ = settings_.OwnCall;
     timer_.SetEnabled(false);
     // Edits left from an exit without saving give way to the stored settings.
-    if (LoadSettings() == Loaded::Ended)
-        return;
+    if (LoadSettings() == Loaded::Ended) return;
     CentreOn(setup_, window_);
     const std::string mode = AsciiUpper(sourceMode_);
     if (mode == TelnetMode)
@@ -38,14 +39,12 @@ void Program::PrepareSetupDialog(bool show) {
         setup_.raise();
         setup_.activateWindow();
     }
-    if (mode == WebMode)
-        timer_.SetEnabled(true);
+    if (mode == WebMode) timer_.SetEnabled(true);
 }
 
 void Program::LoadClusterList() {
     const auto entries = ReadClusterListFile(environment_.Folder / ClusterListFileName);
-    if (!entries)
-        return; // the list keeps what it shows
+    if (!entries) return; // the list keeps what it shows
     setup_.FillClusterList(*entries);
     if (const auto index = MatchingClusterIndex(*entries, settings_.Telnet_Call))
         currentClusterIndex_ = *index;
@@ -53,8 +52,8 @@ void Program::LoadClusterList() {
 
 void Program::MarkCurrentCluster(bool marked) {
     for (int column = 1; column <= ListColumns; ++column)
-        setup_.MarkListRow(marked ? MarkedColour : UnmarkedColour, column, static_cast<int>(currentClusterIndex_),
-                           marked);
+        setup_.MarkListRow(marked ? MarkedColour : UnmarkedColour, column,
+                           static_cast<int>(currentClusterIndex_), marked);
 }
 
 void Program::ClusterRowClicked(int row) {
@@ -67,7 +66,9 @@ void Program::ClusterRowClicked(int row) {
     setup_.ShowChangedLook();
 }
 
-void Program::SetupExit() { setup_.SetSaveEnabled(false); }
+void Program::SetupExit() {
+    setup_.SetSaveEnabled(false);
+}
 
 void Program::SetupSave() {
     StopSources();
@@ -79,8 +80,9 @@ void Program::SetupSave() {
     }
     settings_.OwnLocator = *locator;
     analyser_.SetOwnLocator(*locator);
-    const auto call = CheckSetupCall(setup_.CallText(), callAtDialogOpen_, environment_.Defaults.DefaultCallAnswer,
-                                     environment_.Defaults.MakerCallCode, presenter_);
+    const auto call =
+        CheckSetupCall(setup_.CallText(), callAtDialogOpen_, environment_.Defaults.DefaultCallAnswer,
+                       environment_.Defaults.MakerCallCode, presenter_);
     if (!call) {
         EndAfterCancelledCall();
         return;
@@ -101,8 +103,7 @@ void Program::SetupSave() {
     const auto failure = store_.WriteAllSettings(settings_, values, window_.Position());
     unsavedSettings_ = failure.has_value();
     ReportWriteFailure(failure);
-    if (LoadSettings() == Loaded::Ended)
-        return;
+    if (LoadSettings() == Loaded::Ended) return;
     setup_.SetSaveEnabled(false);
     setup_.hide();
     ShowOwnStation();
@@ -140,8 +141,7 @@ void Program::SaveFileBranch() {
     settings_.OwnCall = MakerCallSign;
     window_.OwnCallLabel().SetCaption("CALL " + settings_.OwnCall);
     const auto failure = store_.WriteValue("Call", "OwnCall", settings_.OwnCall);
-    if (failure)
-        unsavedSettings_ = true;
+    if (failure) unsavedSettings_ = true;
     ReportWriteFailure(failure);
     setup_.hide();
     analyser_.SelectColumnTable(FileMode);

@@ -18,7 +18,9 @@ namespace {
 
 const QString ShippedClusterList = QStringLiteral(":/velkaro/TelnetDXCluster.txt");
 
-std::filesystem::path PathOf(const QString& text) { return std::filesystem::path(text.toStdString()); }
+std::filesystem::path PathOf(const QString& text) {
+    return std::filesystem::path(text.toStdString());
+}
 
 } // namespace
 
@@ -37,8 +39,7 @@ ProgramEnvironment BuiltInEnvironment() {
 FolderPlaces SystemFolderPlaces() {
     FolderPlaces places;
     const QByteArray home = qgetenv("VELKARO_HOME");
-    if (!home.isEmpty())
-        places.HomeVariable = home.toStdString();
+    if (!home.isEmpty()) places.HomeVariable = home.toStdString();
     places.ExecutableFolder = PathOf(QCoreApplication::applicationDirPath());
     places.UserConfigFolder = PathOf(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
     return places;
@@ -48,16 +49,17 @@ void PrepareProgramFolder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::filesystem::path list = folder / ClusterListFileName;
-    if (std::filesystem::exists(list, error))
-        return;
+    if (std::filesystem::exists(list, error)) return;
     // A folder that takes no files shows an empty list; the settings report the folder.
     const QString target = QString::fromStdString(list.string());
     if (QFile::copy(ShippedClusterList, target))
-        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+        QFile::setPermissions(target,
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
 StartResult StartVelkaro(const std::vector<std::string>& arguments, ProgramEnvironment environment,
-                         const FolderPlaces& places, ProgramHooks hooks, std::ostream& out, std::ostream& err) {
+                         const FolderPlaces& places, ProgramHooks hooks, std::ostream& out,
+                         std::ostream& err) {
     const CommandLine line = ParseCommandLine(arguments);
     if (line.Error) {
         err << "velkaro: " << *line.Error << "\nTry 'velkaro --help'.\n";

@@ -35,6 +35,7 @@ struct StartResult {
 // are answered on out, a usage error on err; otherwise the program's folder is chosen and
 // the program started in it.
 StartResult StartVelkaro(const std::vector<std::string>& arguments, ProgramEnvironment environment,
-                         const FolderPlaces& places, ProgramHooks hooks, std::ostream& out, std::ostream& err);
+                         const FolderPlaces& places, ProgramHooks hooks, std::ostream& out,
+                         std::ostream& err);
 
 } // namespace velkaro

@@ -15,8 +15,7 @@ std::vector<std::string_view> SplitAt(std::string_view text, std::string_view se
     for (;;) {
         const auto end = text.find(separator);
         pieces.push_back(text.substr(0, end));
-        if (end == std::string_view::npos)
-            return pieces;
+        if (end == std::string_view::npos) return pieces;
         text.remove_prefix(end + separator.size());
     }
 }
@@ -30,15 +29,13 @@ std::vector<ClusterListEntry> ParseClusterList(std::string_view text, std::strin
     for (std::size_t k = 1; k + 1 < pieces.size(); ++k) {
         const std::string_view piece = pieces[k];
         const auto first = piece.find(separator);
-        if (first == std::string_view::npos)
-            break;
+        if (first == std::string_view::npos) break;
         ClusterListEntry& entry = entries.emplace_back();
         entry.Key = "---" + std::to_string(k);
         entry.Name = piece.substr(0, first);
         const std::string_view rest = piece.substr(first + separator.size());
         const auto second = rest.find(separator);
-        if (second == std::string_view::npos)
-            break;
+        if (second == std::string_view::npos) break;
         entry.Host = rest.substr(0, second);
         entry.Port = rest.substr(second + separator.size());
     }
@@ -47,11 +44,9 @@ std::vector<ClusterListEntry> ParseClusterList(std::string_view text, std::strin
 
 std::optional<std::vector<ClusterListEntry>> ReadClusterListFile(const std::filesystem::path& file) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return std::nullopt;
+    if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return std::nullopt;
+    if (!in) return std::nullopt;
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return ParseClusterList(DecodeBytes(bytes));
 }
@@ -60,8 +55,7 @@ std::optional<std::size_t> MatchingClusterIndex(const std::vector<ClusterListEnt
                                                 std::string_view telnetCall) {
     std::optional<std::size_t> index;
     for (std::size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].Name == telnetCall)
-            index = i + 1;
+        if (entries[i].Name == telnetCall) index = i + 1;
     return index;
 }
 

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +28,9 @@ const QColor ActivityColour(255, 255, 192);
 constexpr int ReachableWidth = 40;
 constexpr int ReachableHeight = 20;
 
-QScreen& Screen() { return *QGuiApplication::primaryScreen(); }
+QScreen& Screen() {
+    return *QGuiApplication::primaryScreen();
+}
 
 QCheckBox* HiddenFilterBox(const QString& caption, const QString& name, QWidget* parent) {
     // Filtering is not offered: the boxes stay hidden, disabled and clear in every mode.
@@ -44,14 +47,14 @@ QCheckBox* HiddenFilterBox(const QString& caption, const QString& name, QWidget*
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), tabs_(new QTabWidget), statusLabel_(new ClickableLabel), activityLabel_(new QLabel),
-      ownCallLabel_(new QLabel), ownLocatorLabel_(new QLabel),
-      esSpotsOnly_(HiddenFilterBox(QStringLiteral("only Es-spo&ts"), QStringLiteral("Check_EsSpotsOnly"), this)),
+    : QMainWindow(parent), tabs_(new QTabWidget), statusLabel_(new ClickableLabel),
+      activityLabel_(new QLabel), ownCallLabel_(new QLabel), ownLocatorLabel_(new QLabel),
+      esSpotsOnly_(
+          HiddenFilterBox(QStringLiteral("only Es-spo&ts"), QStringLiteral("Check_EsSpotsOnly"), this)),
       over144MhzOnly_(HiddenFilterBox(QStringLiteral("only spots >= 144&MHz"),
                                       QStringLiteral("Check_Over144MHZOnly"), this)),
       replayProgress_(new QProgressBar), endButton_(new QPushButton(QStringLiteral("&EXIT"))),
@@ -70,8 +73,9 @@ MainWindow::MainWindow(QWidget* parent)
 
     for (int tab = 0; tab < TabCount; ++tab) {
         panes_.Shown(tab).setObjectName(QStringLiteral("RichTextBox1_%1").arg(tab));
-        tabs_->addTab(&panes_.Shown(tab), QString::fromUtf8(TabCaptions[static_cast<std::size_t>(tab)].data(),
-                                                              TabCaptions[static_cast<std::size_t>(tab)].size()));
+        tabs_->addTab(&panes_.Shown(tab),
+                      QString::fromUtf8(TabCaptions[static_cast<std::size_t>(tab)].data(),
+                                        TabCaptions[static_cast<std::size_t>(tab)].size()));
     }
     // The tab control keeps the system's colours, as it has its own.
     tabs_->setPalette(QGuiApplication::palette());
@@ -83,6 +87,8 @@ MainWindow::MainWindow(QWidget* parent)
     layout->addWidget(tabs_, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(statusLabel_, 1);
+    // Takes the status line's room while it is hidden, so the rest stays on the right.
+    bottom->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     bottom->addWidget(activityLabel_);
     bottom->addWidget(replayProgress_);
     bottom->addWidget(esSpotsOnly_);
@@ -93,10 +99,14 @@ MainWindow::MainWindow(QWidget* parent)
     layout->addLayout(bottom);
     setCentralWidget(central);
 
-    for (QLabel* label : {static_cast<QLabel*>(statusLabel_), activityLabel_, ownCallLabel_, ownLocatorLabel_}) {
+    for (QLabel* label :
+         {static_cast<QLabel*>(statusLabel_), activityLabel_, ownCallLabel_, ownLocatorLabel_}) {
         label->setMargin(2);
         label->setVisible(false);
     }
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{activityLabel_, ownCallLabel_, ownLocatorLabel_, endButton_})
+        widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     statusLabel_->setCursor(Qt::PointingHandCursor);
     SetBackground(*ownCallLabel_, WindowColour);
     SetBackground(*ownLocatorLabel_, WindowColour);
@@ -123,16 +133,19 @@ void MainWindow::SetFirstSize() {
                      TwipsToPixels(PaneHeightTwips, Screen().logicalDotsPerInchY()));
     for (int tab = 0; tab < TabCount; ++tab)
         panes_.Shown(tab).setMinimumSize(pane);
-    if (QLayout* layout = centralWidget()->layout())
-        layout->activate();
+    if (QLayout* layout = centralWidget()->layout()) layout->activate();
     resize(sizeHint());
     for (int tab = 0; tab < TabCount; ++tab)
         panes_.Shown(tab).setMinimumSize(120, 60);
 }
 
-int MainWindow::SelectedTab() const { return tabs_->currentIndex(); }
+int MainWindow::SelectedTab() const {
+    return tabs_->currentIndex();
+}
 
-void MainWindow::SetSelectedTab(int tab) { tabs_->setCurrentIndex(tab); }
+void MainWindow::SetSelectedTab(int tab) {
+    tabs_->setCurrentIndex(tab);
+}
 
 void MainWindow::ResetStatusLine() {
     SetBackground(*statusLabel_, Qt::white);
@@ -149,7 +162,9 @@ void MainWindow::ShowReplayProgress(qint64 done, qint64 total) {
     replayProgress_->setVisible(true);
 }
 
-void MainWindow::HideReplayProgress() { replayProgress_->setVisible(false); }
+void MainWindow::HideReplayProgress() {
+    replayProgress_->setVisible(false);
+}
 
 WindowPosition MainWindow::Position() const {
     const QPoint topLeft = frameGeometry().topLeft();
@@ -173,7 +188,8 @@ void MainWindow::PlaceAt(const std::optional<TwipsPoint>& topLeft) {
         }
     }
     const QRect screen = Screen().availableGeometry();
-    move(screen.x() + (screen.width() - size.width()) / 2, screen.y() + (screen.height() - size.height()) / 2);
+    move(screen.x() + (screen.width() - size.width()) / 2,
+         screen.y() + (screen.height() - size.height()) / 2);
 }
 
 void MainWindow::ShowNormalAndRaise() {

@@ -6,14 +6,24 @@
 
 namespace velkaro {
 
-QtLabel::QtLabel(QLabel& label) : label_(label) { label_.setTextFormat(Qt::PlainText); }
+QtLabel::QtLabel(QLabel& label) : label_(label) {
+    label_.setTextFormat(Qt::PlainText);
+}
 
-void QtLabel::SetCaption(std::string_view caption) { label_.setText(ToDisplayText(caption)); }
+void QtLabel::SetCaption(std::string_view caption) {
+    label_.setText(ToDisplayText(caption));
+}
 
-void QtLabel::SetVisible(bool visible) { label_.setVisible(visible); }
+void QtLabel::SetVisible(bool visible) {
+    label_.setVisible(visible);
+}
 
-void QtLabel::SetBackground(Colour colour) { velkaro::SetBackground(label_, ToQColor(colour)); }
+void QtLabel::SetBackground(Colour colour) {
+    velkaro::SetBackground(label_, ToQColor(colour));
+}
 
-void QtLabel::SetEnabled(bool enabled) { label_.setEnabled(enabled); }
+void QtLabel::SetEnabled(bool enabled) {
+    label_.setEnabled(enabled);
+}
 
 } // namespace velkaro

@@ -23,8 +23,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override {
         Box::showEvent(event);
-        if (active_)
-            this->move(CentredTopLeft(active_->frameGeometry(), this->frameGeometry().size()));
+        if (active_) this->move(CentredTopLeft(active_->frameGeometry(), this->frameGeometry().size()));
     }
 
 private:
@@ -60,15 +59,18 @@ std::vector<ButtonAnswer> AddButtons(QMessageBox& box, MessageButtons buttons) {
     case MessageButtons::Ok:
         return {standard(QMessageBox::Ok, MessageAnswer::Ok)};
     case MessageButtons::OkCancel:
-        return {standard(QMessageBox::Ok, MessageAnswer::Ok), standard(QMessageBox::Cancel, MessageAnswer::Cancel)};
+        return {standard(QMessageBox::Ok, MessageAnswer::Ok),
+                standard(QMessageBox::Cancel, MessageAnswer::Cancel)};
     case MessageButtons::AbortRetryIgnore:
-        return {standard(QMessageBox::Abort, MessageAnswer::Abort), standard(QMessageBox::Retry, MessageAnswer::Retry),
+        return {standard(QMessageBox::Abort, MessageAnswer::Abort),
+                standard(QMessageBox::Retry, MessageAnswer::Retry),
                 standard(QMessageBox::Ignore, MessageAnswer::Ignore)};
     case MessageButtons::CancelTryAgainContinue:
         // Qt has no standard "Try Again" and "Continue".
-        return {standard(QMessageBox::Cancel, MessageAnswer::Cancel),
-                {box.addButton(QStringLiteral("&Try Again"), QMessageBox::AcceptRole), MessageAnswer::TryAgain},
-                {box.addButton(QStringLiteral("&Continue"), QMessageBox::AcceptRole), MessageAnswer::Continue}};
+        return {
+            standard(QMessageBox::Cancel, MessageAnswer::Cancel),
+            {box.addButton(QStringLiteral("&Try Again"), QMessageBox::AcceptRole), MessageAnswer::TryAgain},
+            {box.addButton(QStringLiteral("&Continue"), QMessageBox::AcceptRole), MessageAnswer::Continue}};
     case MessageButtons::YesNo:
         return {standard(QMessageBox::Yes, MessageAnswer::Yes), standard(QMessageBox::No, MessageAnswer::No)};
     }
@@ -93,7 +95,9 @@ MessageAnswer ClosedAnswer(MessageButtons buttons) {
 
 } // namespace
 
-void Beep() { QApplication::beep(); }
+void Beep() {
+    QApplication::beep();
+}
 
 QPoint CentredTopLeft(const QRect& activeFrame, const QSize& boxFrame) {
     const double x = activeFrame.x() + activeFrame.width() / 2.0 - boxFrame.width() / 2.0;
@@ -121,8 +125,7 @@ MessageAnswer QtMessagePresenter::ShowMessage(const Message& message) {
     const std::vector<ButtonAnswer> answers = AddButtons(box, message.Buttons);
     box.exec();
     for (const ButtonAnswer& answer : answers)
-        if (box.clickedButton() == answer.Button)
-            return answer.Answer;
+        if (box.clickedButton() == answer.Button) return answer.Answer;
     return ClosedAnswer(message.Buttons);
 }
 
@@ -134,8 +137,7 @@ std::optional<std::string> QtMessagePresenter::AskText(const std::string& prompt
     dialog.setLabelText(ToDisplayText(prompt));
     dialog.setTextValue(ToDisplayText(preset));
     dialog.setInputMode(QInputDialog::TextInput);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue().toStdString();
 }
 

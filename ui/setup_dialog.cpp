@@ -68,7 +68,8 @@ SetupDialog::SetupDialog(QWidget* parent)
     clusterList_->setRootIsDecorated(false);
     clusterList_->setSelectionMode(QAbstractItemView::SingleSelection);
     clusterList_->setMinimumWidth(TwipsWide(ListWidthTwips));
-    clusterList_->setHeaderLabels({QStringLiteral("DX-Cluster"), QStringLiteral("Host"), QStringLiteral("Port")});
+    clusterList_->setHeaderLabels(
+        {QStringLiteral("DX-Cluster"), QStringLiteral("Host"), QStringLiteral("Port")});
     // The column widths follow from the list's designed width.
     const double w = static_cast<int>(ListWidthTwips / 3.1);
     clusterList_->setColumnWidth(0, TwipsWide(w - 350));
@@ -96,9 +97,13 @@ SetupDialog::SetupDialog(QWidget* parent)
     layout->addLayout(buttons, 4, 0, 1, 2);
     layout->setRowStretch(2, 1);
 
-    for (QWidget* widget : std::initializer_list<QWidget*>{this, frame_, callLabel_, locatorLabel_, save_, exit_,
-                                                           autoUpdate_})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{this, frame_, callLabel_, locatorLabel_, save_, exit_, autoUpdate_})
         SetBackground(*widget, Qt::white);
+    // Room for the exit button's second line.
+    const int twoLines = exit_->fontMetrics().lineSpacing() * 2 + 10;
+    save_->setMinimumHeight(twoLines);
+    exit_->setMinimumHeight(twoLines);
     ShowUnchangedLook();
     resize(sizeHint());
 
@@ -110,24 +115,32 @@ SetupDialog::SetupDialog(QWidget* parent)
     connect(checkForUpdates_, &QPushButton::clicked, this, &SetupDialog::checkForUpdatesClicked);
     connect(clusterList_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         const int index = clusterList_->indexOfTopLevelItem(item);
-        if (index >= 0)
-            emit clusterRowClicked(index + 1);
+        if (index >= 0) emit clusterRowClicked(index + 1);
     });
 }
 
-std::string SetupDialog::CallText() const { return callField_->text().toStdString(); }
+std::string SetupDialog::CallText() const {
+    return callField_->text().toStdString();
+}
 
-void SetupDialog::SetCallText(std::string_view text) { callField_->setText(ToDisplayText(text)); }
+void SetupDialog::SetCallText(std::string_view text) {
+    callField_->setText(ToDisplayText(text));
+}
 
-std::string SetupDialog::LocatorText() const { return locatorField_->text().toStdString(); }
+std::string SetupDialog::LocatorText() const {
+    return locatorField_->text().toStdString();
+}
 
-void SetupDialog::SetLocatorText(std::string_view text) { locatorField_->setText(ToDisplayText(text)); }
+void SetupDialog::SetLocatorText(std::string_view text) {
+    locatorField_->setText(ToDisplayText(text));
+}
 
-bool SetupDialog::AutoUpdateChecked() const { return autoUpdate_->isChecked(); }
+bool SetupDialog::AutoUpdateChecked() const {
+    return autoUpdate_->isChecked();
+}
 
 void SetupDialog::SetAutoUpdateChecked(bool checked) {
-    if (autoUpdate_->isChecked() == checked)
-        return;
+    if (autoUpdate_->isChecked() == checked) return;
     autoUpdate_->setChecked(checked);
     emit autoUpdateClicked(checked);
 }
@@ -136,14 +149,16 @@ void SetupDialog::FillClusterList(const std::vector<ClusterListEntry>& entries) 
     clusterList_->setVisible(false);
     clusterList_->clear();
     for (const ClusterListEntry& entry : entries) {
-        auto* item = new QTreeWidgetItem(clusterList_, {ToDisplayText(entry.Name), ToDisplayText(entry.Host),
-                                                        ToDisplayText(entry.Port)});
+        auto* item = new QTreeWidgetItem(
+            clusterList_, {ToDisplayText(entry.Name), ToDisplayText(entry.Host), ToDisplayText(entry.Port)});
         item->setData(0, Qt::UserRole, QString::fromStdString(entry.Key));
     }
     clusterList_->setVisible(true);
 }
 
-void SetupDialog::SetClusterListVisible(bool visible) { clusterList_->setVisible(visible); }
+void SetupDialog::SetClusterListVisible(bool visible) {
+    clusterList_->setVisible(visible);
+}
 
 void SetupDialog::MarkListRow(const QColor& colour, int column, int row, bool bold) {
     const int count = clusterList_->topLevelItemCount();
@@ -161,13 +176,14 @@ void SetupDialog::MarkListRow(const QColor& colour, int column, int row, bool bo
 
 ClusterListEntry SetupDialog::ListRow(int row) const {
     const QTreeWidgetItem* item = clusterList_->topLevelItem(row - 1);
-    if (!item)
-        return {};
+    if (!item) return {};
     return ClusterListEntry{item->data(0, Qt::UserRole).toString().toStdString(), item->text(0).toStdString(),
                             item->text(1).toStdString(), item->text(2).toStdString()};
 }
 
-int SetupDialog::ListRowCount() const { return clusterList_->topLevelItemCount(); }
+int SetupDialog::ListRowCount() const {
+    return clusterList_->topLevelItemCount();
+}
 
 void SetupDialog::ShowChangedLook() {
     exit_->setText(ToDisplayText(ExitChangedCaption));
@@ -183,6 +199,8 @@ void SetupDialog::ShowUnchangedLook() {
     save_->setEnabled(false);
 }
 
-void SetupDialog::SetSaveEnabled(bool enabled) { save_->setEnabled(enabled); }
+void SetupDialog::SetSaveEnabled(bool enabled) {
+    save_->setEnabled(enabled);
+}
 
 } // namespace velkaro

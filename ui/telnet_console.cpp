@@ -31,8 +31,8 @@ TelnetConsole::TelnetConsole(QWidget* parent)
       writeDebugFile_(new QPushButton(QStringLiteral("Debug Datei erstellen"))),
       connect_(new QPushButton(QStringLiteral("Connect"))), host_(ShownField(QStringLiteral("txthost"))),
       port_(ShownField(QStringLiteral("txtport"))), call_(ShownField(QStringLiteral("txtdata"))),
-      stateLabel_(new QLabel(QStringLiteral("not connected"))), spotCount_(ShownField(QStringLiteral("Text1"))),
-      state_(*stateLabel_) {
+      stateLabel_(new QLabel(QStringLiteral("not connected"))),
+      spotCount_(ShownField(QStringLiteral("Text1"))), state_(*stateLabel_) {
     setObjectName(QStringLiteral("FrmTelnet"));
     setWindowTitle(QStringLiteral("Telnet"));
     command_->setObjectName(QStringLiteral("txtCommand"));
@@ -89,7 +89,9 @@ void TelnetConsole::SetConnectionFields(std::string_view host, std::string_view 
     call_->setText(ToDisplayText(call));
 }
 
-void TelnetConsole::PrepareMinimised() { setWindowState(windowState() | Qt::WindowMinimized); }
+void TelnetConsole::PrepareMinimised() {
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
 
 void TelnetConsole::AppendReceivedText(std::string_view text) {
     QTextCursor cursor(received_->document());
@@ -99,8 +101,12 @@ void TelnetConsole::AppendReceivedText(std::string_view text) {
     cursor.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), normal);
 }
 
-void TelnetConsole::SetSpotCount(std::int64_t count) { spotCount_->setText(QString::number(count)); }
+void TelnetConsole::SetSpotCount(std::int64_t count) {
+    spotCount_->setText(QString::number(count));
+}
 
-std::string TelnetConsole::CommandText() const { return command_->text().toStdString(); }
+std::string TelnetConsole::CommandText() const {
+    return command_->text().toStdString();
+}
 
 } // namespace velkaro

@@ -7,7 +7,9 @@
 
 namespace velkaro {
 
-QColor ToQColor(Colour colour) { return QColor(colour.Red, colour.Green, colour.Blue); }
+QColor ToQColor(Colour colour) {
+    return QColor(colour.Red, colour.Green, colour.Blue);
+}
 
 void SetBackground(QWidget& widget, const QColor& colour) {
     QPalette palette = widget.palette();
@@ -23,7 +25,9 @@ QColor BackgroundOf(const QWidget& widget) {
     return widget.palette().color(role);
 }
 
-QColor InactiveBorderColour() { return QApplication::palette().color(QPalette::Inactive, QPalette::Window); }
+QColor InactiveBorderColour() {
+    return QApplication::palette().color(QPalette::Inactive, QPalette::Window);
+}
 
 QString ToDisplayText(std::string_view text) {
     QString display = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -34,7 +38,8 @@ QString ToDisplayText(std::string_view text) {
 void CentreOn(QWidget& window, const QWidget& on) {
     const QRect frame = on.frameGeometry();
     const QSize own = window.frameGeometry().size();
-    window.move(frame.x() + frame.width() / 2 - own.width() / 2, frame.y() + frame.height() / 2 - own.height() / 2);
+    window.move(frame.x() + frame.width() / 2 - own.width() / 2,
+                frame.y() + frame.height() / 2 - own.height() / 2);
 }
 
 } // namespace velkaro

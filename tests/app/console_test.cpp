@@ -14,7 +14,8 @@ namespace velkaro::testing {
 namespace {
 
 const std::string EsSpot = ClusterSpot("QX7TT", 50150.0, "QZ8UU", "JN11CK<ES>IO91VL 55", "1252Z") + "\r\n";
-const std::string TwoMetreSpot = ClusterSpot("QX3CC", 144300.0, "QZ4DD", "JO62 KP20 ms 26 pings", "1247Z") + "\r\n";
+const std::string TwoMetreSpot =
+    ClusterSpot("QX3CC", 144300.0, "QZ4DD", "JO62 KP20 ms 26 pings", "1247Z") + "\r\n";
 
 class ConsoleTest : public ProgramTest {
 protected:

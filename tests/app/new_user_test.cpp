@@ -65,9 +65,9 @@ TEST_F(NewUserTest, AsksForCallAndLocatorShowsTheNodesSpotsInColourAndStoresEver
     EXPECT_EQ(endCount, 1);
     const std::string stored = Settings();
     EXPECT_TRUE(stored.starts_with(FirstRunFile())) << stored;
-    EXPECT_THAT(stored.substr(FirstRunFile().size()), ::testing::MatchesRegex(
-                                                          "\\[Position\\]\r\nLeft=-?[0-9.]+\r\nTop=-?[0-9.]+\r\n"
-                                                          "SSTAB=3\r\n"));
+    EXPECT_THAT(stored.substr(FirstRunFile().size()),
+                ::testing::MatchesRegex("\\[Position\\]\r\nLeft=-?[0-9.]+\r\nTop=-?[0-9.]+\r\n"
+                                        "SSTAB=3\r\n"));
 }
 
 TEST_F(NewUserTest, WithFileOnTheCommandLineReplaysTheChosenRecording) {
@@ -103,7 +103,10 @@ TEST(VelkaroProgram, AnswersItsOwnOptionsWithoutTakingQtsArgumentsForOptions) {
     } cases[] = {
         {{"-platform", "offscreen", "--version"}, 0, "velkaro 1.30\n", ""},
         {{"--help", "-platform", "offscreen"}, 0, "Usage: velkaro [--home DIR]", ""},
-        {{"-platform", "offscreen", "--home"}, 2, "", "velkaro: --home needs a folder\nTry 'velkaro --help'.\n"},
+        {{"-platform", "offscreen", "--home"},
+         2,
+         "",
+         "velkaro: --home needs a folder\nTry 'velkaro --help'.\n"},
     };
     for (const auto& c : cases) {
         QProcess process;

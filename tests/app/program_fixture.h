@@ -46,6 +46,7 @@ protected:
         environment.Presets = {"127.0.0.1", "127.0.0.1"};
         environment.WebClusterUrl = web.Url(WebPagePath + "?count=200&range=3").toString().toStdString();
         environment.ComputerName = "TESTPC";
+        environment.DeveloperMachines = developerMachines;
         return environment;
     }
 
@@ -60,6 +61,7 @@ protected:
             return chosenFile;
         };
         hooks.EndProgram = [this] { ++endCount; };
+        hooks.About = about;
         std::ostringstream out;
         std::ostringstream err;
         StartResult started = StartVelkaro(arguments, Environment(), FolderPlaces{}, hooks, out, err);
@@ -77,15 +79,18 @@ protected:
     QLabel& Status() { return Window().StatusWidget(); }
     std::string StatusText() { return Status().text().toStdString(); }
 
-    bool WaitFor(const std::function<bool()>& condition, int ms = 5000) { return QTest::qWaitFor(condition, ms); }
+    bool WaitFor(const std::function<bool()>& condition, int ms = 5000) {
+        return QTest::qWaitFor(condition, ms);
+    }
 
     // The stored file as the first run writes it, for the test's node.
-    std::string FirstRunFile(const std::string& call = "DL1ABC", const std::string& locator = "JO62QM") const {
+    std::string FirstRunFile(const std::string& call = "DL1ABC",
+                             const std::string& locator = "JO62QM") const {
         return "[Version]\r\nVersion=1.30\r\n\r\n"
                "[Call]\r\nOwnCall=" +
                call + "\r\n\r\n[Locator]\r\nOwnLocator=" + locator +
-               "\r\n\r\n[Telnet]\r\nTelnet_Call=DA0BCC\r\nTelnet_Host=127.0.0.1\r\nTelnet_Port=" + node.PortText() +
-               "\r\n\r\n[AutoUpdateCheck]\r\nUpdateCheck=on\r\n\r\n";
+               "\r\n\r\n[Telnet]\r\nTelnet_Call=DA0BCC\r\nTelnet_Host=127.0.0.1\r\nTelnet_Port=" +
+               node.PortText() + "\r\n\r\n[AutoUpdateCheck]\r\nUpdateCheck=on\r\n\r\n";
     }
 
     QTemporaryDir dir;
@@ -95,6 +100,8 @@ protected:
     QString chosenFile;
     std::vector<FileDialogRequest> fileRequests;
     int endCount = 0;
+    std::vector<std::string> developerMachines;
+    AboutWindowOpener* about = nullptr;
     std::unique_ptr<Program> program;
 };
 

@@ -45,8 +45,7 @@ protected:
     bool RowMarked(int row, const QColor& colour, bool bold) {
         const QTreeWidgetItem* item = Dialog().ClusterList().topLevelItem(row - 1);
         for (int column = 0; column < 3; ++column)
-            if (item->foreground(column).color() != colour || item->font(column).bold() != bold)
-                return false;
+            if (item->foreground(column).color() != colour || item->font(column).bold() != bold) return false;
         return true;
     }
 };

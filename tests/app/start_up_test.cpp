@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "program_fixture.h"
-#include "tests/support/cluster_lines.h"
 #include "sources/telnet_status.h"
+#include "tests/support/cluster_lines.h"
 #include "ui/widget_look.h"
 
 // Start-up, the command line and the end of the program.
@@ -20,19 +20,26 @@ namespace {
 
 using ::testing::ElementsAre;
 
-double DpiX() { return QGuiApplication::primaryScreen()->logicalDotsPerInchX(); }
-double DpiY() { return QGuiApplication::primaryScreen()->logicalDotsPerInchY(); }
+double DpiX() {
+    return QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+}
+double DpiY() {
+    return QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+}
 
 // Where the window goes when it has no usable stored position.
 QPoint CentredOnScreen(const QWidget& window) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const QSize size = window.frameGeometry().size();
-    return QPoint(screen.x() + (screen.width() - size.width()) / 2, screen.y() + (screen.height() - size.height()) / 2);
+    return QPoint(screen.x() + (screen.width() - size.width()) / 2,
+                  screen.y() + (screen.height() - size.height()) / 2);
 }
 
 // Within the few pixels of the frame that a window gets when it is shown.
 bool CentredOn(const QWidget& window, const QWidget& on) {
-    const auto centre = [](const QRect& r) { return QPointF(r.x() + r.width() / 2.0, r.y() + r.height() / 2.0); };
+    const auto centre = [](const QRect& r) {
+        return QPointF(r.x() + r.width() / 2.0, r.y() + r.height() / 2.0);
+    };
     const QPointF offset = centre(window.frameGeometry()) - centre(on.frameGeometry());
     return std::abs(offset.x()) <= 3 && std::abs(offset.y()) <= 3;
 }
@@ -146,7 +153,8 @@ TEST_F(StartUpTest, StoredPositionsThatAreNoUsablePlaceCentreTheWindowOnTabZero)
         const char* Top;
         const char* Tab;
     } cases[] = {
-        {"abc", "720", "1x"}, {"1440", "", "7"}, {"2000000", "720", "-1"}, {"1440", "-900000", "3.9"}, {"", "", "2.5e3"},
+        {"abc", "720", "1x"},       {"1440", "", "7"}, {"2000000", "720", "-1"},
+        {"1440", "-900000", "3.9"}, {"", "", "2.5e3"},
     };
     for (const auto& c : cases) {
         WriteBytes(SettingsFile(), FirstRunFile() + "[Position]\r\nLeft=" + c.Left + "\r\nTop=" + c.Top +
@@ -273,6 +281,44 @@ TEST_F(StartUpTest, AnInvalidOwnLocatorIsReportedForEveryTwoLocatorSpot) {
     ASSERT_TRUE(WaitFor([&] { return presenter.Shown.size() == 2; }));
     // The spots are shown all the same.
     ASSERT_TRUE(WaitFor([&] { return Shown(3).find("QX1AA") != std::string::npos; }));
+}
+
+TEST_F(StartUpTest, OnADeveloperMachineTheConsoleOpensMinimisedInTheTelnetModeOnly) {
+    developerMachines = {"OTHERPC", "TESTPC"};
+    WriteBytes(SettingsFile(), FirstRunFile());
+    ASSERT_TRUE(Start());
+    TelnetConsole& console = program->Console();
+    EXPECT_TRUE(console.isVisible());
+    EXPECT_TRUE(console.windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(console.HostField().text(), "127.0.0.1");
+    EXPECT_EQ(console.PortField().text().toStdString(), node.PortText());
+    EXPECT_EQ(console.CallField().text(), "DL1ABC");
+    program.reset();
+
+    WriteBytes(SettingsFile(), FirstRunFile("!NOCALL!"));
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(program->Console().isVisible());
+}
+
+TEST_F(StartUpTest, TheAboutCommandOpensTheAboutWindowAndKeepsTheWebTimerRunning) {
+    struct RecordingOpener : AboutWindowOpener {
+        void OpenAboutWindow(QWidget& mainWindow) override { Opened.push_back(&mainWindow); }
+        std::vector<QWidget*> Opened;
+    } opener;
+    about = &opener;
+    WriteBytes(SettingsFile(), FirstRunFile("!NOCALL!"));
+    ASSERT_TRUE(Start());
+    Window().AboutAction().trigger();
+    ASSERT_EQ(opener.Opened.size(), 1u);
+    EXPECT_EQ(opener.Opened[0], &Window());
+    EXPECT_TRUE(program->Timer().Enabled());
+    program.reset();
+
+    WriteBytes(SettingsFile(), FirstRunFile());
+    ASSERT_TRUE(Start());
+    Window().AboutAction().trigger();
+    EXPECT_EQ(opener.Opened.size(), 2u);
+    EXPECT_FALSE(program->Timer().Enabled());
 }
 
 } // namespace

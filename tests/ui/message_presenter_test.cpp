@@ -56,8 +56,7 @@ protected:
         auto* timer = new QTimer(&window);
         QObject::connect(timer, &QTimer::timeout, timer, [this, timer, action] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
-                return;
+            if (!modal || !modal->isVisible()) return;
             timer->stop();
             timer->deleteLater();
             SeenBox box{modal->frameGeometry(), modal->windowTitle(), {}, {}};
@@ -74,8 +73,7 @@ protected:
     // The button whose caption reads so, access key or not.
     static void ClickButton(QWidget& modal, const QString& text) {
         for (QAbstractButton* button : static_cast<QMessageBox&>(modal).buttons())
-            if (button->text().remove('&') == text)
-                return button->click();
+            if (button->text().remove('&') == text) return button->click();
         ADD_FAILURE() << "no button " << text.toStdString();
         static_cast<QDialog&>(modal).reject();
     }
@@ -91,8 +89,9 @@ protected:
 
 TEST_F(PresenterTest, BoxesAreCentredOnTheActiveWindowAndGiveThePressedButton) {
     WhenOpen([](QWidget& box) { ClickButton(box, "Try Again"); });
-    const MessageAnswer first = presenter.ShowMessage(
-        {"line one\r\n\r\nline two", std::nullopt, MessageIcon::Critical, MessageButtons::CancelTryAgainContinue});
+    const MessageAnswer first =
+        presenter.ShowMessage({"line one\r\n\r\nline two", std::nullopt, MessageIcon::Critical,
+                               MessageButtons::CancelTryAgainContinue});
     EXPECT_EQ(first, MessageAnswer::TryAgain);
     WhenOpen([](QWidget& box) { ClickButton(box, "Retry"); });
     const MessageAnswer second =
@@ -115,8 +114,9 @@ TEST_F(PresenterTest, ABoxOverAnotherActiveWindowIsCentredOnThatOne) {
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     WhenOpen([](QWidget& box) { ClickButton(box, "OK"); });
-    EXPECT_EQ(presenter.ShowMessage({"Locator is not correct !", "", MessageIcon::Exclamation, MessageButtons::Ok}),
-              MessageAnswer::Ok);
+    EXPECT_EQ(
+        presenter.ShowMessage({"Locator is not correct !", "", MessageIcon::Exclamation, MessageButtons::Ok}),
+        MessageAnswer::Ok);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_TRUE(CentredOn(seen[0].Frame, dialog));
     EXPECT_LT(seen[0].Frame.x(), dialog.frameGeometry().x());
