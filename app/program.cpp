@@ -4,7 +4,6 @@
 
 #include "analysis/text.h"
 #include "config/built_in_values.h"
-#include "config/settings.h"
 #include "sources/telnet_status.h"
 #include "ui/widget_look.h"
 

@@ -87,7 +87,6 @@ public:
     bool Ended() const { return ended_; }
     const std::string& SourceMode() const { return sourceMode_; }
     const Settings& CurrentSettings() const { return settings_; }
-    const std::filesystem::path& Folder() const { return environment_.Folder; }
 
     MainWindow& Window() { return window_; }
     SetupDialog& Setup() { return setup_; }

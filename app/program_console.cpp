@@ -6,7 +6,6 @@
 
 #include <QPushButton>
 
-#include "analysis/text.h"
 
 // The telnet console's buttons and the file replay.
 namespace velkaro {

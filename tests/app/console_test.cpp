@@ -35,6 +35,8 @@ TEST_F(ConsoleTest, TheDebugFileGetsTheWholeChunkRecordAtEveryWriting) {
     ASSERT_TRUE(WaitFor([&] { return Shown(0).find("QX3CC") != std::string::npos; }));
     EXPECT_NE(Console().ReceivedText().toPlainText().toStdString().find("QX3CC"), std::string::npos);
     EXPECT_EQ(Console().SpotCountField().text(), "2");
+    EXPECT_EQ(Console().StateWidget().text(), " Connected");
+    EXPECT_EQ(BackgroundOf(Console().StateWidget()), QColor(0, 255, 0));
 
     Console().WriteDebugFileButton().click();
     const std::string once = FileBytes(DebugFile());
