@@ -1,0 +1,147 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+#include "tests/support/cluster_lines.h"
+#include "ui/widget_look.h"
+
+// The telnet console's buttons: SendData, the debug file, its replay and Connect.
+namespace velkaro::testing {
+namespace {
+
+const std::string EsSpot = ClusterSpot("QX7TT", 50150.0, "QZ8UU", "JN11CK<ES>IO91VL 55", "1252Z") + "\r\n";
+const std::string TwoMetreSpot =
+    ClusterSpot("QX3CC", 144300.0, "QZ4DD", "JO62 KP20 ms 26 pings", "1247Z") + "\r\n";
+
+class ConsoleTest : public ProgramTest {
+protected:
+    void StartLoggedIn() {
+        WriteBytes(SettingsFile(), FirstRunFile());
+        ASSERT_TRUE(Start());
+        ASSERT_TRUE(WaitFor([&] { return BackgroundOf(Status()) == QColor(255, 255, 0); }));
+        Console().show();
+    }
+    TelnetConsole& Console() { return program->Console(); }
+    std::filesystem::path DebugFile() const { return Folder() / "Telnet_Debug_Datei.txt"; }
+};
+
+TEST_F(ConsoleTest, TheDebugFileGetsTheWholeChunkRecordAtEveryWriting) {
+    StartLoggedIn();
+    node.Send(EsSpot + TwoMetreSpot);
+    ASSERT_TRUE(WaitFor([&] { return Shown(0).find("QX3CC") != std::string::npos; }));
+    EXPECT_NE(Console().ReceivedText().toPlainText().toStdString().find("QX3CC"), std::string::npos);
+    EXPECT_EQ(Console().SpotCountField().text(), "2");
+    EXPECT_EQ(Console().StateWidget().text(), " Connected");
+    EXPECT_EQ(BackgroundOf(Console().StateWidget()), QColor(0, 255, 0));
+
+    Console().WriteDebugFileButton().click();
+    const std::string once = FileBytes(DebugFile());
+    // An empty line first, then every chunk as received, each with one more line end.
+    ASSERT_TRUE(once.starts_with("\r\nlogin: \r\n")) << once;
+    EXPECT_TRUE(once.ends_with(EsSpot + TwoMetreSpot + "\r\n")) << once;
+    EXPECT_NE(once.find(NodePrompt + std::string("\r\n")), std::string::npos);
+    Console().WriteDebugFileButton().click();
+    EXPECT_EQ(FileBytes(DebugFile()), once + once);
+}
+
+TEST_F(ConsoleTest, BeforeTheFirstChunkTheDebugFileGetsElevenEmptyLines) {
+    node.StopAnswering();
+    WriteBytes(SettingsFile(), FirstRunFile());
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitFor([&] { return program->Telnet().TelnetConnected(); }));
+    Console().WriteDebugFileButton().click();
+    std::string elevenEmptyLines;
+    for (int line = 0; line < 11; ++line)
+        elevenEmptyLines += "\r\n";
+    EXPECT_EQ(FileBytes(DebugFile()), elevenEmptyLines);
+}
+
+TEST_F(ConsoleTest, ADebugFileThatCannotBeWrittenIsReportedByName) {
+    StartLoggedIn();
+    std::filesystem::create_directory(DebugFile()); // a folder where the file should be
+    Console().WriteDebugFileButton().click();
+    ASSERT_EQ(presenter.Shown.size(), 1u);
+    EXPECT_NE(presenter.Shown[0].Text.find("'" + DebugFile().string() + "'"), std::string::npos)
+        << presenter.Shown[0].Text;
+}
+
+TEST_F(ConsoleTest, SendDataSendsTheCommandLine) {
+    StartLoggedIn();
+    EXPECT_EQ(Console().CommandField().text(), "SH/FDX/20 on vhf");
+    Console().SendButton().click();
+    ASSERT_TRUE(WaitFor([&] { return node.ReceivedLines().size() >= 2; }));
+    EXPECT_EQ(node.ReceivedLines().back(), "SH/FDX/20 on vhf");
+}
+
+TEST_F(ConsoleTest, LoadingADebugFileReplaysItWithTheButtonDisabledMeanwhile) {
+    StartLoggedIn();
+    node.Send(EsSpot);
+    ASSERT_TRUE(WaitFor([&] { return Shown(3).find("QX7TT") != std::string::npos; }));
+    Console().WriteDebugFileButton().click();
+
+    // Cancelled: nothing happens.
+    Console().LoadDebugFileButton().click();
+    ASSERT_EQ(fileRequests.size(), 1u);
+    EXPECT_TRUE(Console().LoadDebugFileButton().isEnabled());
+
+    chosenFile = QString::fromStdString(DebugFile().string());
+    Console().LoadDebugFileButton().click();
+    ASSERT_EQ(fileRequests.size(), 2u);
+    EXPECT_EQ(fileRequests[1].Title, "Select the File...");
+    EXPECT_EQ(program->SourceMode(), "FILE");
+    EXPECT_FALSE(program->Timer().Enabled());
+    EXPECT_TRUE(program->Replay().Running());
+    EXPECT_FALSE(Console().LoadDebugFileButton().isEnabled());
+    ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));
+    EXPECT_TRUE(Console().LoadDebugFileButton().isEnabled());
+    EXPECT_FALSE(Window().ReplayProgress().isVisible());
+    // The recorded spot again, on top.
+    const std::string shown = Shown(3);
+    EXPECT_TRUE(shown.starts_with("QX7TT")) << shown;
+    EXPECT_NE(shown.find("QX7TT", 5), std::string::npos) << shown;
+}
+
+TEST_F(ConsoleTest, ConnectFromTheFileModeConnectsAgainAtTheStoredPlace) {
+    WriteBytes(SettingsFile(), FirstRunFile() + "[Position]\r\nLeft=1440\r\nTop=720\r\nSSTAB=1\r\n");
+    chosenFile = dir.filePath("recorded.txt");
+    WriteBytes(chosenFile.toStdString(), EsSpot);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(WaitFor([&] { return BackgroundOf(Status()) == QColor(255, 255, 0); }));
+    Console().LoadDebugFileButton().click();
+    ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));
+    EXPECT_EQ(program->SourceMode(), "FILE");
+    const QPoint place = Window().frameGeometry().topLeft();
+    const QSize size = Window().size();
+    Window().move(place + QPoint(40, 40));
+    Window().Tabs().setCurrentIndex(3);
+
+    Console().ConnectButton().click();
+    EXPECT_TRUE(presenter.Prompts.empty());
+    EXPECT_EQ(program->SourceMode(), "TELNETCLUSTER");
+    EXPECT_EQ(Window().frameGeometry().topLeft(), place);
+    EXPECT_EQ(Window().size(), size);
+    EXPECT_EQ(Window().Tabs().currentIndex(), 1);
+    EXPECT_NE(Shown(0).find("QX7TT"), std::string::npos); // the panes keep their text
+    ASSERT_TRUE(WaitFor([&] { return node.ConnectionCount() == 2 && node.Call() == "DL1ABC"; }));
+    EXPECT_FALSE(node.ConnectionOpen(0));
+}
+
+TEST_F(ConsoleTest, ConnectAppliesTheCommandLineAgain) {
+    WriteBytes(SettingsFile(), FirstRunFile());
+    chosenFile = dir.filePath("recorded.txt");
+    WriteBytes(chosenFile.toStdString(), EsSpot);
+    ASSERT_TRUE(Start({"/FILE"}));
+    EXPECT_EQ(program->SourceMode(), "FILE");
+    ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));
+    Console().ConnectButton().click();
+    EXPECT_EQ(program->SourceMode(), "FILE");
+    EXPECT_EQ(fileRequests.size(), 2u);
+    EXPECT_EQ(node.ConnectionCount(), 0);
+}
+
+} // namespace
+} // namespace velkaro::testing

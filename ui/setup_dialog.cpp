@@ -1,0 +1,206 @@
+#include "ui/setup_dialog.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "config/window_placement.h"
+#include "ui/widget_look.h"
+
+namespace velkaro {
+
+namespace {
+
+const QString ExitCaption = QStringLiteral("&E X I T");
+const std::string_view ExitChangedCaption = "&E X I T\r\n(disregard changes)";
+const QColor ChangedGreen(0, 255, 0);
+
+constexpr double ListWidthTwips = 7000;
+
+int TwipsWide(double twips) {
+    return TwipsToPixels(twips, QGuiApplication::primaryScreen()->logicalDotsPerInchX());
+}
+
+QFont TextFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+QFont ListFont() {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+} // namespace
+
+SetupDialog::SetupDialog(QWidget* parent)
+    : QDialog(parent), callLabel_(new QLabel(QStringLiteral("Call"))), callField_(new QLineEdit),
+      locatorLabel_(new QLabel(QStringLiteral("Locator"))), locatorField_(new QLineEdit),
+      clusterList_(new QTreeWidget), frame_(new QFrame),
+      autoUpdate_(new QCheckBox(QStringLiteral("&Check for Updates"))),
+      checkForUpdates_(new QPushButton(QStringLiteral("&Check for Updates"))),
+      save_(new QPushButton(QStringLiteral("&S a v e"))), exit_(new QPushButton(ExitCaption)) {
+    setWindowTitle(QString(55, QLatin1Char(' ')) + QStringLiteral("Setup"));
+    setModal(false);
+    setFont(TextFont());
+    callLabel_->setObjectName(QStringLiteral("Label12"));
+    callField_->setObjectName(QStringLiteral("text_Call"));
+    locatorLabel_->setObjectName(QStringLiteral("Label13"));
+    locatorField_->setObjectName(QStringLiteral("text_Locator"));
+    clusterList_->setObjectName(QStringLiteral("ListView1"));
+    frame_->setObjectName(QStringLiteral("Frame2"));
+    autoUpdate_->setObjectName(QStringLiteral("CheckBox_AutoUpdate"));
+    checkForUpdates_->setObjectName(QStringLiteral("CommandButton_Check_for_Updates"));
+    save_->setObjectName(QStringLiteral("Command_SaveConfig"));
+    exit_->setObjectName(QStringLiteral("Command_ExitwWthoutSave"));
+
+    clusterList_->setFont(ListFont());
+    clusterList_->setRootIsDecorated(false);
+    clusterList_->setSelectionMode(QAbstractItemView::SingleSelection);
+    clusterList_->setMinimumWidth(TwipsWide(ListWidthTwips));
+    clusterList_->setHeaderLabels(
+        {QStringLiteral("DX-Cluster"), QStringLiteral("Host"), QStringLiteral("Port")});
+    // The column widths follow from the list's designed width.
+    const double w = static_cast<int>(ListWidthTwips / 3.1);
+    clusterList_->setColumnWidth(0, TwipsWide(w - 350));
+    clusterList_->setColumnWidth(1, TwipsWide(w + 700));
+    clusterList_->setColumnWidth(2, TwipsWide(w - 350));
+
+    frame_->setFont(ListFont());
+    frame_->setFrameShape(QFrame::Box);
+    autoUpdate_->setFont(TextFont());
+    checkForUpdates_->setFont(TextFont());
+    auto* frameLayout = new QVBoxLayout(frame_);
+    frameLayout->addWidget(autoUpdate_);
+    frameLayout->addWidget(checkForUpdates_);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(callLabel_, 0, 0);
+    layout->addWidget(callField_, 0, 1);
+    layout->addWidget(locatorLabel_, 1, 0);
+    layout->addWidget(locatorField_, 1, 1);
+    layout->addWidget(clusterList_, 2, 0, 1, 2);
+    layout->addWidget(frame_, 3, 0, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(save_);
+    buttons->addWidget(exit_);
+    layout->addLayout(buttons, 4, 0, 1, 2);
+    layout->setRowStretch(2, 1);
+
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{this, frame_, callLabel_, locatorLabel_, save_, exit_, autoUpdate_})
+        SetBackground(*widget, Qt::white);
+    // Room for the exit button's second line.
+    const int twoLines = exit_->fontMetrics().lineSpacing() * 2 + 10;
+    save_->setMinimumHeight(twoLines);
+    exit_->setMinimumHeight(twoLines);
+    ShowUnchangedLook();
+    resize(sizeHint());
+
+    connect(callField_, &QLineEdit::textEdited, this, &SetupDialog::ShowChangedLook);
+    connect(locatorField_, &QLineEdit::textEdited, this, &SetupDialog::ShowChangedLook);
+    connect(save_, &QPushButton::clicked, this, &SetupDialog::saveClicked);
+    connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
+    connect(autoUpdate_, &QCheckBox::clicked, this, &SetupDialog::autoUpdateClicked);
+    connect(checkForUpdates_, &QPushButton::clicked, this, &SetupDialog::checkForUpdatesClicked);
+    connect(clusterList_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        const int index = clusterList_->indexOfTopLevelItem(item);
+        if (index >= 0) emit clusterRowClicked(index + 1);
+    });
+}
+
+std::string SetupDialog::CallText() const {
+    return callField_->text().toStdString();
+}
+
+void SetupDialog::SetCallText(std::string_view text) {
+    callField_->setText(ToDisplayText(text));
+}
+
+std::string SetupDialog::LocatorText() const {
+    return locatorField_->text().toStdString();
+}
+
+void SetupDialog::SetLocatorText(std::string_view text) {
+    locatorField_->setText(ToDisplayText(text));
+}
+
+bool SetupDialog::AutoUpdateChecked() const {
+    return autoUpdate_->isChecked();
+}
+
+void SetupDialog::SetAutoUpdateChecked(bool checked) {
+    if (autoUpdate_->isChecked() == checked) return;
+    autoUpdate_->setChecked(checked);
+    emit autoUpdateClicked(checked);
+}
+
+void SetupDialog::FillClusterList(const std::vector<ClusterListEntry>& entries) {
+    clusterList_->setVisible(false);
+    clusterList_->clear();
+    for (const ClusterListEntry& entry : entries) {
+        auto* item = new QTreeWidgetItem(
+            clusterList_, {ToDisplayText(entry.Name), ToDisplayText(entry.Host), ToDisplayText(entry.Port)});
+        item->setData(0, Qt::UserRole, QString::fromStdString(entry.Key));
+    }
+    clusterList_->setVisible(true);
+}
+
+void SetupDialog::SetClusterListVisible(bool visible) {
+    clusterList_->setVisible(visible);
+}
+
+void SetupDialog::MarkListRow(const QColor& colour, int column, int row, bool bold) {
+    const int count = clusterList_->topLevelItemCount();
+    const int first = row < 1 ? 0 : row - 1;
+    const int last = row < 1 ? count - 1 : std::min(row - 1, count - 1);
+    for (int index = first; index <= last; ++index) {
+        QTreeWidgetItem* item = clusterList_->topLevelItem(index);
+        item->setForeground(column - 1, colour);
+        QFont font = clusterList_->font();
+        font.setBold(bold);
+        item->setFont(column - 1, font);
+    }
+    clusterList_->viewport()->update();
+}
+
+ClusterListEntry SetupDialog::ListRow(int row) const {
+    const QTreeWidgetItem* item = clusterList_->topLevelItem(row - 1);
+    if (!item) return {};
+    return ClusterListEntry{item->data(0, Qt::UserRole).toString().toStdString(), item->text(0).toStdString(),
+                            item->text(1).toStdString(), item->text(2).toStdString()};
+}
+
+int SetupDialog::ListRowCount() const {
+    return clusterList_->topLevelItemCount();
+}
+
+void SetupDialog::ShowChangedLook() {
+    exit_->setText(ToDisplayText(ExitChangedCaption));
+    save_->setEnabled(true);
+    SetBackground(*save_, ChangedGreen);
+    SetBackground(*exit_, ChangedGreen);
+}
+
+void SetupDialog::ShowUnchangedLook() {
+    exit_->setText(ExitCaption);
+    SetBackground(*exit_, ChangedGreen);
+    SetBackground(*save_, Qt::white);
+    save_->setEnabled(false);
+}
+
+void SetupDialog::SetSaveEnabled(bool enabled) {
+    save_->setEnabled(enabled);
+}
+
+} // namespace velkaro
