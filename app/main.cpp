@@ -5,6 +5,8 @@
 #include <QNetworkProxyFactory>
 
 #include "app/start.h"
+#include "info/about_window_launcher.h"
+#include "info/url_opener.h"
 #include "ui/qt_message_presenter.h"
 
 int main(int argc, char** argv) {
@@ -14,8 +16,12 @@ int main(int argc, char** argv) {
     QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     velkaro::QtMessagePresenter presenter;
+    velkaro::DesktopUrlOpener urls;
+    velkaro::AboutWindowLauncher about(urls, presenter);
     velkaro::ProgramHooks hooks;
     hooks.Presenter = &presenter;
+    hooks.Urls = &urls;
+    hooks.About = &about;
     hooks.ChooseFile = [](const velkaro::FileDialogRequest& request) {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.Title, request.Folder,
                                             request.Filter);

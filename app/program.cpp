@@ -12,6 +12,7 @@ namespace velkaro {
 Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
     : environment_(std::move(environment)), presenter_(*hooks.Presenter),
       chooseFile_(std::move(hooks.ChooseFile)), endProgram_(std::move(hooks.EndProgram)), about_(hooks.About),
+      urls_(hooks.Urls ? *hooks.Urls : systemUrls_),
       setup_(&window_), store_(environment_.Folder / SettingsFileName, environment_.Defaults, presenter_),
       analyser_(TelnetColumns, "", this), live_(window_.Panes(), analyser_, window_.ActivityLabel()),
       chunks_(live_, window_.Panes(), window_.StatusLabel(), window_.ActivityLabel(), console_),
@@ -19,7 +20,8 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
       fetcher_(window_.ActivityLabel(), presenter_),
       webPage_(fetcher_, QUrl(QString::fromStdString(environment_.WebClusterUrl)), window_.Panes(),
                window_.ActivityLabel()),
-      web_(window_.Panes(), analyser_, window_.ActivityLabel(), presenter_, webPage_, timer_, eventLoop_) {
+      web_(window_.Panes(), analyser_, window_.ActivityLabel(), presenter_, webPage_, timer_, eventLoop_),
+      updates_(environment_.UpdatePage, window_.ActivityLabel(), presenter_, urls_, *this) {
     QObject::connect(&window_, &MainWindow::setupRequested, &window_, [this] { OpenSetupDialog(); });
     QObject::connect(&window_, &MainWindow::aboutRequested, &window_, [this] { AboutClick(); });
     QObject::connect(&window_, &MainWindow::endRequested, &window_, [this] { CommandEndClick(); });
@@ -31,6 +33,10 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
     QObject::connect(&setup_, &QDialog::rejected, &setup_, [this] { SetupExit(); });
     QObject::connect(&setup_, &SetupDialog::clusterRowClicked, &setup_,
                      [this](int row) { ClusterRowClicked(row); });
+    QObject::connect(&setup_, &SetupDialog::autoUpdateClicked, &setup_,
+                     [this](bool checked) { updates_.AutoUpdateClicked(checked); });
+    QObject::connect(&setup_, &SetupDialog::checkForUpdatesClicked, &setup_,
+                     [this] { updates_.CheckForUpdatesClicked(); });
 
     QObject::connect(&console_, &TelnetConsole::sendClicked, &console_,
                      [this] { telnet_.SendLine(console_.CommandText()); });
@@ -271,6 +277,14 @@ void Program::SavePositionAndExit() {
 void Program::OwnLocatorInvalid(std::string_view) {
     presenter_.ShowMessage(Message{"Own Locator in " + std::string(SettingsFileName) + " is wrong !",
                                    std::nullopt, MessageIcon::None, MessageButtons::Ok});
+}
+
+void Program::WriteUpdateSwitch(std::string_view value) {
+    settings_.UpdateCheck = std::string(value);
+    const std::optional<WriteFailure> failure = store_.WriteValue("AutoUpdateCheck", "UpdateCheck", value);
+    // A file already known to be unwritable has been reported once.
+    if (failure && !unsavedSettings_) ReportWriteFailure(failure);
+    if (failure) unsavedSettings_ = true;
 }
 
 void Program::AboutClick() {

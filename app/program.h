@@ -16,6 +16,10 @@
 #include "display/live_spot_processor.h"
 #include "display/setup_dialog_opener.h"
 #include "display/web_refresh.h"
+#include "info/update_checker.h"
+#include "info/update_page.h"
+#include "info/update_switch.h"
+#include "info/url_opener.h"
 #include "sources/page_fetcher.h"
 #include "sources/qt_event_loop.h"
 #include "sources/refresh_timer.h"
@@ -53,6 +57,7 @@ struct ProgramEnvironment {
     std::string ComputerName;
     std::vector<std::string> DeveloperMachines;
     std::string OptionText; // the source option of the command line
+    velkaro::UpdatePage UpdatePage; // no address: no update check
 };
 
 // What the program asks of its surroundings.
@@ -61,12 +66,13 @@ struct ProgramHooks {
     FileChooser ChooseFile;
     std::function<void()> EndProgram; // the process is to end
     AboutWindowOpener* About = nullptr;
+    UrlOpener* Urls = nullptr; // opens the download page; none: the system's default programs
 };
 
 // Responsible for the program as a whole: start-up, the switch between the spot sources,
 // the setup dialog's Save, the console's buttons and the end. It owns the windows and the
 // sources and wires the ones to the others; the windows only report what the user does.
-class Program : public SetupDialogOpener, public AnalysisListener {
+class Program : public SetupDialogOpener, public AnalysisListener, public UpdateSwitchWriter {
 public:
     Program(ProgramEnvironment environment, ProgramHooks hooks);
     ~Program() override;
@@ -83,6 +89,8 @@ public:
     // The Setup menu command.
     void OpenSetupDialog() override;
     void OwnLocatorInvalid(std::string_view ownLocator) override;
+    // The update check box writes its state into the settings at once.
+    void WriteUpdateSwitch(std::string_view value) override;
 
     bool Ended() const { return ended_; }
     const std::string& SourceMode() const { return sourceMode_; }
@@ -135,6 +143,8 @@ private:
     FileChooser chooseFile_;
     std::function<void()> endProgram_;
     AboutWindowOpener* about_;
+    DesktopUrlOpener systemUrls_;
+    UrlOpener& urls_;
 
     // The windows first: the sources write into them until they go.
     MainWindow window_;
@@ -153,6 +163,7 @@ private:
     RefreshTimer timer_;
     QtEventLoop eventLoop_;
     WebRefreshCycle web_;
+    UpdateChecker updates_;
 
     std::string sourceMode_;
     bool firstRun_ = false;

@@ -30,6 +30,7 @@ ProgramEnvironment BuiltInEnvironment() {
     environment.Presets = BuiltInPresetNodes();
     environment.WebClusterUrl = WebClusterUrl();
     environment.DeveloperMachines = BuiltInDeveloperMachines();
+    environment.UpdatePage = BuiltInUpdatePage();
     const QByteArray computerName = qgetenv("COMPUTERNAME");
     environment.ComputerName =
         computerName.isEmpty() ? QSysInfo::machineHostName().toStdString() : computerName.toStdString();

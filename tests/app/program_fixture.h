@@ -34,6 +34,15 @@ inline void WriteBytes(const std::filesystem::path& file, std::string_view bytes
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Records the addresses the program asks the system to open.
+struct RecordingUrls : UrlOpener {
+    bool OpenUrl(const std::string& url) override {
+        Opened.push_back(url);
+        return true;
+    }
+    std::vector<std::string> Opened;
+};
+
 // The program started as velkaro --home <a fresh folder>, pointed at a local fake node (its
 // default cluster) and a local web cluster page, with scripted answers to its prompts.
 class ProgramTest : public ::testing::Test {
@@ -47,6 +56,7 @@ protected:
         environment.WebClusterUrl = web.Url(WebPagePath + "?count=200&range=3").toString().toStdString();
         environment.ComputerName = "TESTPC";
         environment.DeveloperMachines = developerMachines;
+        environment.UpdatePage = {updatePage, "1.30"};
         return environment;
     }
 
@@ -62,6 +72,7 @@ protected:
         };
         hooks.EndProgram = [this] { ++endCount; };
         hooks.About = about;
+        hooks.Urls = &urls;
         std::ostringstream out;
         std::ostringstream err;
         StartResult started = StartVelkaro(arguments, Environment(), FolderPlaces{}, hooks, out, err);
@@ -102,6 +113,8 @@ protected:
     int endCount = 0;
     std::vector<std::string> developerMachines;
     AboutWindowOpener* about = nullptr;
+    QUrl updatePage; // none: the build has no update page
+    RecordingUrls urls;
     std::unique_ptr<Program> program;
 };
 

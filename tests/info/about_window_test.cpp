@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "info/about_links.h"
-#include "info/about_window_opener.h"
+#include "info/about_window_launcher.h"
 #include "tests/info/info_fakes.h"
 #include "tests/support/scripted_presenter.h"
 
@@ -206,36 +206,29 @@ TEST(AboutWindow, OkClosesAndDestroysTheWindow) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return f.window.isNull(); }, 2000));
 }
 
-TEST(AboutWindowOpener, OpensOneWindowCentredOnTheMainWindowAndRestartsOnlyTheWebTimer) {
+TEST(AboutWindowLauncher, OpensOneWindowCentredOnTheMainWindow) {
     QWidget main;
     main.setGeometry(100, 80, 900, 700);
     main.show();
-    FakeTickTimer timer;
     RecordingUrlOpener opener;
     ScriptedPresenter presenter;
-    AboutWindowOpener about(main, timer, opener, presenter, Details);
+    AboutWindowLauncher about(opener, presenter, Details);
 
-    timer.SetEnabled(true);
-    about.OpenAboutWindow("TELNETCLUSTER");
+    about.OpenAboutWindow(main);
     QPointer<AboutWindow> window = about.Window();
     ASSERT_TRUE(window);
     EXPECT_TRUE(window->isVisible());
     EXPECT_FALSE(window->isModal());
-    EXPECT_FALSE(timer.Enabled());
     const QPoint offset = window->frameGeometry().center() - main.frameGeometry().center();
     EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
 
-    about.OpenAboutWindow("webcluster"); // compared upper-cased
+    about.OpenAboutWindow(main);
     EXPECT_EQ(about.Window(), window.data());
-    EXPECT_TRUE(timer.Enabled());
-
-    about.OpenAboutWindow("FILE");
-    EXPECT_FALSE(timer.Enabled());
 
     window->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
     EXPECT_EQ(about.Window(), nullptr);
-    about.OpenAboutWindow("TELNETCLUSTER");
+    about.OpenAboutWindow(main);
     EXPECT_NE(about.Window(), nullptr);
 }
 

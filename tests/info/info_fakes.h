@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "display/tick_timer.h"
 #include "info/update_switch.h"
 #include "info/url_opener.h"
 
@@ -24,15 +23,6 @@ class RecordingUpdateSwitch : public UpdateSwitchWriter {
 public:
     void WriteUpdateSwitch(std::string_view value) override { Written.emplace_back(value); }
     std::vector<std::string> Written;
-};
-
-class FakeTickTimer : public TickTimer {
-public:
-    void SetEnabled(bool enabled) override { enabled_ = enabled; }
-    bool Enabled() const override { return enabled_; }
-
-private:
-    bool enabled_ = false;
 };
 
 } // namespace velkaro

@@ -192,61 +192,25 @@ TEST(CheckForUpdatesButton, PressedDuringTheAutomaticCheckSharesItsFetch) {
     ExpectNoUpdatesBox(f.presenter.Shown[0]);
 }
 
-class AutoUpdateCheckBox : public ::testing::Test {
-protected:
-    std::filesystem::path File() const {
-        return std::filesystem::path(folder_.path().toStdString()) / "velkaro.ini";
-    }
-    std::string StoredSwitch() const {
-        return ReadProfileValue(File(), "AutoUpdateCheck", "UpdateCheck", "(none)");
-    }
-
-    QTemporaryDir folder_;
-};
-
-TEST_F(AutoUpdateCheckBox, WritesTheSwitchAtOnceAndCheckingItRunsASilentCheck) {
+TEST(AutoUpdateCheckBox, WritesTheSwitchAtOnceAndCheckingItRunsASilentCheck) {
     HttpTestServer server;
     server.Serve(PagePath, HttpResponse::Slow(FixtureBytes("update/download_1_30.htm"), 200ms));
-    MemoryLabel label;
-    ScriptedPresenter presenter;
-    RecordingUrlOpener opener;
-    const SettingsStore store(File(), {"1.30", "DA0BCC", "node.test", "7300", "JN58KH", "", ""}, presenter);
-    StoredUpdateSwitch updateSwitch(store, presenter);
-    UpdateChecker checker({server.Url(PagePath), "1.30"}, label, presenter, opener, updateSwitch);
+    Checker f(server.Url(PagePath));
 
-    checker.AutoUpdateClicked(true);
-    EXPECT_EQ(StoredSwitch(), "on"); // before the page has come
-    EXPECT_TRUE(checker.Checking());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !checker.Checking(); }, 10000));
+    f.checker.AutoUpdateClicked(true);
+    EXPECT_THAT(f.updateSwitch.Written, ::testing::ElementsAre("on")); // before the page has come
+    EXPECT_TRUE(f.checker.Checking());
+    ASSERT_TRUE(f.WaitUntilIdle());
     QTest::qWait(50);
     EXPECT_EQ(server.RequestCount(PagePath), 1);
-    EXPECT_THAT(presenter.Shown, IsEmpty()); // nothing newer: no word about it
+    EXPECT_THAT(f.presenter.Shown, IsEmpty()); // nothing newer: no word about it
 
-    checker.AutoUpdateClicked(false);
-    EXPECT_EQ(StoredSwitch(), "off");
-    EXPECT_FALSE(checker.Checking());
+    f.checker.AutoUpdateClicked(false);
+    EXPECT_THAT(f.updateSwitch.Written, ::testing::ElementsAre("on", "off"));
+    EXPECT_FALSE(f.checker.Checking());
     QTest::qWait(50);
     EXPECT_EQ(server.RequestCount(PagePath), 1);
-    EXPECT_THAT(presenter.Shown, IsEmpty());
-}
-
-TEST_F(AutoUpdateCheckBox, AFailedWriteIsShownAndTheCheckRunsAllTheSame) {
-    HttpTestServer server;
-    server.Serve(PagePath, HttpResponse::Page(FixtureBytes("update/download_1_4.htm")));
-    MemoryLabel label;
-    ScriptedPresenter presenter;
-    RecordingUrlOpener opener;
-    const std::filesystem::path unwritable = File().parent_path() / "missing" / "velkaro.ini";
-    const SettingsStore store(unwritable, {"1.30", "DA0BCC", "node.test", "7300", "JN58KH", "", ""},
-                              presenter);
-    StoredUpdateSwitch updateSwitch(store, presenter);
-    UpdateChecker checker({server.Url(PagePath), "1.30"}, label, presenter, opener, updateSwitch);
-
-    checker.AutoUpdateClicked(true);
-    ASSERT_EQ(presenter.Shown.size(), 1U);
-    EXPECT_THAT(presenter.Shown[0].Text, ::testing::HasSubstr(unwritable.string()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return presenter.Shown.size() == 2; }, 10000));
-    EXPECT_EQ(presenter.Shown[1].Icon, MessageIcon::Question);
+    EXPECT_THAT(f.presenter.Shown, IsEmpty());
 }
 
 TEST(AutoUpdateCheckBoxOffline, ShowsTheFetchWarningAndNothingElse) {
