@@ -20,6 +20,8 @@ std::string_view CharRest(std::string_view text, std::size_t start);
 std::size_t CharPosition(std::string_view text, std::size_t byteOffset);
 
 std::string_view TrimSpaces(std::string_view text);
+// Spaces and tabs.
+std::string_view TrimBlanks(std::string_view text);
 std::string AsciiUpper(std::string_view text);
 
 // Bytes from outside (sockets, files, web pages) as text: UTF-8 where the bytes are

@@ -5,15 +5,11 @@
 #include <limits>
 #include <system_error>
 
+#include "analysis/text.h"
+
 namespace velkaro {
 
 namespace {
-
-std::string_view TrimBlanks(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The whole text as a number, or nothing. Bounded so that later conversions to integer
 // pixels stay defined.
