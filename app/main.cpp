@@ -1,9 +1,8 @@
-#include <iostream>
-
 #include <QApplication>
 #include <QFileDialog>
 #include <QNetworkProxyFactory>
 
+#include "app/run.h"
 #include "app/start.h"
 #include "info/about_window_launcher.h"
 #include "info/url_opener.h"
@@ -26,19 +25,5 @@ int main(int argc, char** argv) {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.Title, request.Folder,
                                             request.Filter);
     };
-    // Queued, so that an end during start-up waits for the event loop.
-    hooks.EndProgram = [] { QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection); };
-
-    const std::vector<std::string> arguments(argv + 1, argv + argc);
-    velkaro::StartResult started = velkaro::StartVelkaro(
-        arguments, velkaro::BuiltInEnvironment(), velkaro::SystemFolderPlaces(), hooks, std::cout, std::cerr);
-    if (!started.Started) return started.ExitCode;
-    velkaro::Program& program = *started.Started;
-    if (program.Ended()) return 0;
-    // The session ending stores the position as EXIT does; it is stored only once.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
-                     [&program] { program.SavePositionAndExit(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app,
-                     [&program] { program.SavePositionAndExit(); });
-    return QApplication::exec();
+    return velkaro::RunVelkaro({argv + 1, argv + argc}, velkaro::BuiltInEnvironment(), std::move(hooks));
 }
