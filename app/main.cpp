@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFileDialog>
+#include <QIcon>
 #include <QNetworkProxyFactory>
 
 #include "app/run.h"
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     // QApplication takes its own arguments (-platform, -style, ...) out of argv.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velkaro"));
+    // The menu entry velkaro.desktop and its icon belong to these windows.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velkaro"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/velkaro/velkaro-256.png")));
     QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     velkaro::QtMessagePresenter presenter;

@@ -72,6 +72,8 @@ public:
     // The answer the next prompt gets.
     bool Answer(const QString& text) { return Succeeds(Ask(QStringLiteral("answer ") + text), text); }
     QJsonObject Show(const QString& name) { return Ask(QStringLiteral("show ") + name); }
+    // The text of an edit field, a label or a button.
+    std::string Text(const QString& name) { return Show(name)["text"].toString().toStdString(); }
 
     // The shown pane of a tab (0 All, 1 VHF, 2 2m, 3 Es), line by line, the newest first;
     // the empty line after the last line end is left out.

@@ -206,6 +206,7 @@ int main(int argc, char** argv) {
     velkaro::ProgramEnvironment environment = velkaro::BuiltInEnvironment();
     environment.UpdatePage.Url = QUrl();
     QString replayFile;
+    RecordingPresenter presenter;
     std::vector<std::string> arguments(argv + 1, argv + argc);
     while (arguments.size() >= 2 &&
            (arguments[0] == "--web-cluster-url" || arguments[0] == "--replay-file")) {
@@ -216,7 +217,6 @@ int main(int argc, char** argv) {
         arguments.erase(arguments.begin(), arguments.begin() + 2);
     }
 
-    RecordingPresenter presenter;
     QJsonArray fileDialogs;
     velkaro::ProgramHooks hooks;
     hooks.Presenter = &presenter;

@@ -111,8 +111,7 @@ TEST_F(ProgramProcessTest, TelnetModeLogsInAndShowsTheNodesSpotsInTheirTabsAndCo
     ASSERT_TRUE(WaitFor([&] {
         return program->Show("Label_Telnet_Status")["background"].toString() == QStringLiteral("#ffff00");
     }));
-    EXPECT_EQ(program->Show("Label_Telnet_Status")["text"].toString().toStdString(),
-              " Connected to DA0BCC 127.0.0.1:" + node.PortText());
+    EXPECT_EQ(program->Text("Label_Telnet_Status"), " Connected to DA0BCC 127.0.0.1:" + node.PortText());
 
     node.Send(OwnSquareSpot + "\r\n");
     ASSERT_TRUE(program->WaitForText(0, "QX1AA"));
@@ -128,8 +127,8 @@ TEST_F(ProgramProcessTest, TelnetModeLogsInAndShowsTheNodesSpotsInTheirTabsAndCo
     EXPECT_THAT(program->Pane(2), ElementsAre(TwoMetreLine, Empty, Empty, Empty, PromptLine));
     EXPECT_THAT(program->Pane(3),
                 ElementsAre(LowCloudLine, TwoMetreLine, OwnSquareLine, Empty, Empty, Empty, PromptLine));
-    EXPECT_EQ(program->Show("Label_OwnCall")["text"].toString(), QStringLiteral("CALL DL1ABC"));
-    EXPECT_EQ(program->Show("Label_OwnLocator")["text"].toString(), QStringLiteral("LOC JO62QM"));
+    EXPECT_EQ(program->Text("Label_OwnCall"), "CALL DL1ABC");
+    EXPECT_EQ(program->Text("Label_OwnLocator"), "LOC JO62QM");
     const QJsonObject log = program->Log();
     EXPECT_TRUE(log["messages"].toArray().isEmpty()) << QJsonDocument(log).toJson().toStdString();
     EXPECT_TRUE(log["prompts"].toArray().isEmpty());
@@ -162,8 +161,9 @@ TEST_F(ProgramProcessTest, WebModeReadsTheLocalWebClusterPageForTheReservedCallS
     EXPECT_THAT(program->PaneText(3), ElementsAre(HasSubstr("QX1AA")));
     EXPECT_THAT(program->PaneText(2), ElementsAre(HasSubstr("QX3CC")));
     const QJsonObject status = program->Show("Label_Telnet_Status");
-    EXPECT_EQ(status["text"].toString(), QStringLiteral("Listen to http://127.0.0.1:%1").arg(web.Port()));
-    EXPECT_EQ(status["background"].toString(), QStringLiteral("#ffff00"));
+    EXPECT_EQ(status["text"].toString().toStdString(),
+              "Listen to http://127.0.0.1:" + std::to_string(web.Port()));
+    EXPECT_EQ(status["background"].toString().toStdString(), "#ffff00");
     EXPECT_GE(web.RequestCount(WebPage), 1);
     EXPECT_THAT(web.Requests().front().toStdString(),
                 HasSubstr("GET /DxSpots.aspx?count=200&range=3 HTTP/1.1"));
@@ -196,8 +196,8 @@ TEST_F(ProgramProcessTest, FileModeFromTheCommandLineReplaysTheChosenRecording) 
     const QJsonObject log = program->Log();
     const QJsonArray dialogs = log["fileDialogs"].toArray();
     ASSERT_EQ(dialogs.size(), 1);
-    EXPECT_EQ(dialogs[0]["title"].toString(), QStringLiteral("Select the File..."));
-    EXPECT_EQ(dialogs[0]["folder"].toString(), home.path());
+    EXPECT_EQ(dialogs[0]["title"].toString().toStdString(), "Select the File...");
+    EXPECT_EQ(dialogs[0]["folder"].toString().toStdString(), home.path().toStdString());
     EXPECT_TRUE(log["messages"].toArray().isEmpty());
     EXPECT_EQ(node.ConnectionCount(), 0);
     EXPECT_FALSE(program->Show("ReplayProgress")["visible"].toBool());
@@ -238,7 +238,8 @@ TEST_F(ProgramProcessTest, SetupSwitchesFromTelnetToWebAndBackAndTheConsoleWrite
     EXPECT_THAT(program->Pane(0), ElementsAre(TwoMetreLine, Empty, Empty, Empty, PromptLine));
 
     const QJsonObject log = program->Log();
-    EXPECT_EQ(log["prompts"].toArray(), QJsonArray{QStringLiteral("What is YOUR call sign ?")});
+    ASSERT_EQ(log["prompts"].toArray().size(), 1);
+    EXPECT_EQ(log["prompts"][0].toString().toStdString(), "What is YOUR call sign ?");
     EXPECT_TRUE(log["messages"].toArray().isEmpty()) << QJsonDocument(log).toJson().toStdString();
 
     ASSERT_TRUE(program->Click("CMD_Debug_Datei"));
@@ -256,6 +257,31 @@ TEST_F(ProgramProcessTest, SetupSwitchesFromTelnetToWebAndBackAndTheConsoleWrite
     EXPECT_NE(second, std::string::npos) << debug;
     EXPECT_LT(first, second);
     EXPECT_THAT(debug, HasSubstr("login: \r\n"));
+}
+
+TEST_F(ProgramProcessTest, AReplayChosenInTheSetupKeepsTheCallSignForTheNextStart) {
+    PrepareSettings("DL1ABC");
+    const QString recording = home.filePath(QStringLiteral("evening.txt"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELKARO_EXAMPLES_DIR "/spots.txt"), recording));
+    {
+        auto program = Start({QStringLiteral("--replay-file"), recording});
+        ASSERT_TRUE(WaitFor([&] { return node.Call() == "DL1ABC"; }));
+        ASSERT_TRUE(program->Click("Setup"));
+        ASSERT_TRUE(program->Type("text_Call", "!FILE!"));
+        ASSERT_TRUE(program->Click("Command_SaveConfig"));
+        ASSERT_TRUE(program->WaitForText(0, "IK2ABC:"));
+        EXPECT_EQ(program->Text("Label_OwnCall"), "CALL DL1ABC");
+        EXPECT_TRUE(WaitFor([&] { return !node.ConnectionOpen(0); }));
+        ASSERT_TRUE(program->Click("Command_End"));
+        ASSERT_TRUE(program->EndedCleanly());
+    }
+    ExpectStoredWithPosition("DL1ABC", 0);
+
+    auto program = Start({});
+    ASSERT_TRUE(WaitFor([&] { return node.ConnectionCount() == 2 && !node.Call().empty(); }));
+    EXPECT_EQ(node.Call(), "DL1ABC");
+    ASSERT_TRUE(program->Click("Command_End"));
+    ASSERT_TRUE(program->EndedCleanly());
 }
 
 // The shipped binary itself: started on the prepared folder it logs in to the configured
