@@ -3,6 +3,7 @@
 #include <QSocketNotifier>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -18,8 +19,10 @@ constexpr int HandledSignals[] = {SIGTERM, SIGINT, SIGHUP};
 int signalSockets[2] = {-1, -1}; // the handler writes into [0], the event loop reads [1]
 
 void OnSignal(int) {
+    const int savedErrno = errno; // the interrupted code may be about to read it
     const char byte = 1;
     [[maybe_unused]] const ssize_t written = ::write(signalSockets[0], &byte, 1);
+    errno = savedErrno;
 }
 
 void SetHandler(void (*handler)(int)) {

@@ -158,6 +158,8 @@ TEST_F(ProgramProcessTest, WebModeReadsTheLocalWebClusterPageForTheReservedCallS
               "QX3CC       144300.0   QZ4DD        JO40XY KP20<MS>26 pings            1247  ");
     EXPECT_EQ(PlainText(all[2]),
               "QX5EE       14025.0    QZ6FF        cq test \"59\" & up                  1248  ");
+    // What follows the page's last line feed (its closing markup) is an empty line.
+    EXPECT_THAT(PlainText(all[3]), MatchesRegex(" *"));
     EXPECT_THAT(program->PaneText(3), ElementsAre(HasSubstr("QX1AA")));
     EXPECT_THAT(program->PaneText(2), ElementsAre(HasSubstr("QX3CC")));
     const QJsonObject status = program->Show("Label_Telnet_Status");
