@@ -212,7 +212,8 @@ TEST_F(ProgramProcessTest, FileModeFromTheCommandLineReplaysTheChosenRecording) 
 TEST_F(ProgramProcessTest, SetupSwitchesFromTelnetToWebAndBackAndTheConsoleWritesTheDebugFile) {
     PrepareSettings("DL1ABC");
     auto program = Start({QStringLiteral("--web-cluster-url"), WebClusterUrl()});
-    ASSERT_TRUE(WaitFor([&] { return node.Call() == "DL1ABC"; }));
+    // A spot sent before the prompt has been seen could share its piece of data and be lost.
+    ASSERT_TRUE(program->WaitForText(0, "dxspider >"));
     node.Send(OwnSquareSpot + "\r\n");
     ASSERT_TRUE(program->WaitForText(0, "QX1AA"));
 
