@@ -4,7 +4,8 @@
 // and windows) with three things taken from the test instead of the outside world: the web
 // cluster page's address, the file the replay's file dialog returns, and the answers of
 // message boxes and prompts (recorded; a box gets its first button's usual meaning, a prompt
-// the next answer given with "answer", or else counts as cancelled). No update page is used.
+// the next answer given with "answer", or else counts as cancelled). No update page, About
+// window or system proxy is used.
 //
 // It reads commands from standard input, one a line, and answers each with one line of JSON
 // on standard output. NAME is a widget's or menu command's object name.
