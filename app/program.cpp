@@ -12,8 +12,8 @@ namespace velkaro {
 Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
     : environment_(std::move(environment)), presenter_(*hooks.Presenter),
       chooseFile_(std::move(hooks.ChooseFile)), endProgram_(std::move(hooks.EndProgram)), about_(hooks.About),
-      urls_(hooks.Urls ? *hooks.Urls : systemUrls_),
-      setup_(&window_), store_(environment_.Folder / SettingsFileName, environment_.Defaults, presenter_),
+      urls_(hooks.Urls ? *hooks.Urls : systemUrls_), setup_(&window_),
+      store_(environment_.Folder / SettingsFileName, environment_.Defaults, presenter_),
       analyser_(TelnetColumns, "", this), live_(window_.Panes(), analyser_, window_.ActivityLabel()),
       chunks_(live_, window_.Panes(), window_.StatusLabel(), window_.ActivityLabel(), console_),
       telnet_(chunks_, window_.StatusLabel(), console_, presenter_), replay_(chunks_, presenter_),

@@ -56,7 +56,7 @@ struct ProgramEnvironment {
     std::string WebClusterUrl;
     std::string ComputerName;
     std::vector<std::string> DeveloperMachines;
-    std::string OptionText; // the source option of the command line
+    std::string OptionText;         // the source option of the command line
     velkaro::UpdatePage UpdatePage; // no address: no update check
 };
 
@@ -129,7 +129,7 @@ private:
     void MarkCurrentCluster(bool marked);
     void ClusterRowClicked(int row);
     void SetupSave();
-    void SaveFileBranch();
+    void SaveFileBranch(const std::string& callInUse);
     void SetupExit();
     void AboutClick();
 

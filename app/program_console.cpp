@@ -6,7 +6,6 @@
 
 #include <QPushButton>
 
-
 // The telnet console's buttons and the file replay.
 namespace velkaro {
 

@@ -80,6 +80,8 @@ void Program::SetupSave() {
     }
     settings_.OwnLocator = *locator;
     analyser_.SetOwnLocator(*locator);
+    // The call sign in use until now: the file replay keeps it.
+    const std::string callInUse = settings_.OwnCall;
     const auto call =
         CheckSetupCall(setup_.CallText(), callAtDialogOpen_, environment_.Defaults.DefaultCallAnswer,
                        environment_.Defaults.MakerCallCode, presenter_);
@@ -93,7 +95,7 @@ void Program::SetupSave() {
     const std::string previousMode = AsciiUpper(sourceMode_);
     const std::string upperCall = AsciiUpper(*call);
     if (upperCall == "!FILE!") {
-        SaveFileBranch();
+        SaveFileBranch(callInUse);
         return;
     }
     sourceMode_ = upperCall == "!NOCALL!" ? WebMode : TelnetMode;
@@ -136,13 +138,11 @@ void Program::SetupSave() {
     telnet_.ConnectTelnetCluster(CurrentTelnetSettings());
 }
 
-void Program::SaveFileBranch() {
+void Program::SaveFileBranch(const std::string& callInUse) {
     sourceMode_ = FileMode;
-    settings_.OwnCall = MakerCallSign;
-    window_.OwnCallLabel().SetCaption("CALL " + settings_.OwnCall);
-    const auto failure = store_.WriteValue("Call", "OwnCall", settings_.OwnCall);
-    if (failure) unsavedSettings_ = true;
-    ReportWriteFailure(failure);
+    // "!FILE!" only chooses the replay: the user's call sign stays, in memory and in the file,
+    // so that the next start logs in with it and not with someone else's.
+    settings_.OwnCall = callInUse;
     setup_.hide();
     analyser_.SelectColumnTable(FileMode);
     SetPaneFontSize(window_.Panes(), TelnetFontSize);

@@ -84,7 +84,7 @@ TEST_F(SetupTest, SaveSwitchesFromTelnetToWebToFileAndBackToTelnet) {
     EXPECT_NE(Settings().find("[AutoUpdateCheck]\r\nUpdateCheck=on\r\n"), std::string::npos);
     EXPECT_NE(Settings().find("[Position]\r\nLeft="), std::string::npos);
 
-    // To the file replay: the call becomes the maker's, the replay starts at once.
+    // To the file replay: it starts at once, and the call sign in use stays, in the file too.
     chosenFile = RecordedFile(ClusterSpot("QX9RR", 50313.0, "QZ1SS", "JN58KH<ES>IM78AB", "1300Z") + "\r\n");
     Window().SetupAction().trigger();
     EXPECT_FALSE(Dialog().ClusterList().isVisible());
@@ -99,16 +99,17 @@ TEST_F(SetupTest, SaveSwitchesFromTelnetToWebToFileAndBackToTelnet) {
     EXPECT_FALSE(program->Timer().Enabled());
     EXPECT_EQ(PaneFontSize(0), 10);
     EXPECT_FALSE(Status().isVisible());
-    EXPECT_EQ(Window().findChild<QLabel*>("Label_OwnCall")->text(), "CALL QX9ZZV");
+    EXPECT_EQ(Window().findChild<QLabel*>("Label_OwnCall")->text(), "CALL !NOCALL!");
     ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));
     EXPECT_NE(Shown(3).find("QX9RR"), std::string::npos);
     EXPECT_EQ(Shown(0).find("QX1AA"), std::string::npos);
-    EXPECT_NE(Settings().find("[Call]\r\nOwnCall=QX9ZZV\r\n"), std::string::npos);
+    EXPECT_NE(Settings().find("[Call]\r\nOwnCall=!NOCALL!\r\n"), std::string::npos);
+    EXPECT_EQ(program->CurrentSettings().OwnCall, "!NOCALL!");
 
     // Back to telnet: a new call sign must be typed again.
     presenter = ScriptedPresenter({"dl1abc"});
     Window().SetupAction().trigger();
-    EXPECT_EQ(Dialog().CallField().text(), "QX9ZZV");
+    EXPECT_EQ(Dialog().CallField().text(), "!NOCALL!");
     Type(Dialog().CallField(), "DL1ABC");
     Dialog().SaveButton().click();
     ASSERT_EQ(presenter.Prompts.size(), 1u);
