@@ -26,6 +26,13 @@ std::filesystem::path ReplacedFile(const std::filesystem::path& file) {
     return error ? file : target;
 }
 
+// Blanks as the profile reader takes them off a stored value: spaces and tabs.
+std::string_view TrimBlanks(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
 std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
     static std::mt19937 generator{std::random_device{}()};
     std::filesystem::path temporary = file;
@@ -85,7 +92,9 @@ std::string ReadProfileValue(const ProfileText& profile, std::string_view sectio
                              std::string_view defaultValue) {
     const auto stored = profile.Find(section, key);
     const std::string text = stored ? DecodeBytes(*stored) : std::string(defaultValue);
-    return std::string(TrimSpaces(CharLeft(text, MaxValueCharacters)));
+    // The cut may leave blanks at the end; they go too, so that a value reads the same once it
+    // has been written back.
+    return std::string(TrimBlanks(CharLeft(text, MaxValueCharacters)));
 }
 
 std::string ReadProfileValue(const std::filesystem::path& file, std::string_view section,
