@@ -173,6 +173,7 @@ public:
         if (computed) {
             Check(spot.MidLocator.size() == 6 && spot.FarLocator.size() == 6, "the Es path names two locators",
                   line);
+            Check(!IsLocatorInvalid(spot.MidLocator), "the midpoint is a square of the grid", spot.MidLocator);
             Check(std::isfinite(spot.Azimuth) && spot.Azimuth >= 0 && spot.Azimuth < 360,
                   "the azimuth lies from 0 up to below 360", line);
             Check(std::isfinite(spot.Elevation) && std::fabs(spot.Elevation) <= 90, "the elevation is an angle", line);
