@@ -307,8 +307,27 @@ void TelnetLine(Layout& layout, const std::string& text) {
     layout.Render(line);
 }
 
+// The web line decoding as its rule reads, one first occurrence after another; the library
+// does the same in one pass.
+std::string DecodeWebLineStepByStep(std::string_view line) {
+    const std::size_t limit = static_cast<std::size_t>(ColumnOf(WebColumns, Field::SpotTime).Start);
+    std::string text(TrimSpaces(line));
+    const std::pair<std::string_view, std::string_view> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}, {"&quot;", "\""}, {"\u00B0", ""}};
+    for (const auto& [encoded, decoded] : entities)
+        for (auto p = text.find(encoded); p != std::string::npos && CharCount(text.substr(0, p)) + 1 <= limit;
+             p = text.find(encoded))
+            text.replace(p, encoded.size(), decoded);
+    if (text.find("<>") != std::string::npos && CharCount(text) >= limit - 7) {
+        const std::size_t head = CharLeft(text, limit - 7).size();
+        text.insert(head, 6, ' ');
+    }
+    return text;
+}
+
 void WebLine(Layout& layout, const std::string& text) {
     const std::string decoded = DecodeWebLine(TrimSpaces(text));
+    Check(decoded == DecodeWebLineStepByStep(text), "web decoding replaces first occurrences one by one", decoded);
     Check(IsWellFormedUtf8(decoded), "a decoded web line is UTF-8", decoded);
     layout.Analyse(decoded);
     const std::string shown = RebuildWebLine(decoded, layout.CurrentSpot(), WebColumns);
