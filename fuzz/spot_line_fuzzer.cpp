@@ -182,8 +182,10 @@ public:
                   "the distance to the midpoint is one on the earth", line);
         }
 
-        // Only the Es fields carry over: the same line analysed on a fresh spot gives the same
-        // fields, and the same Es path when it runs.
+        // Only the Es fields carry over: after earlier lines, the same line analysed on a fresh
+        // spot gives the same fields, and the same Es path when it runs.
+        if (linesBefore_++ == 0)
+            return computed;
         SpotAnalyser fresh(analyser_.ActiveColumns(), own_);
         Check(fresh.AnalyseSpotLine(line) == computed, "the Es path does not depend on earlier lines", line);
         const Spot& again = fresh.CurrentSpot();
@@ -283,6 +285,7 @@ private:
     std::string own_;
     bool newestOnTop_;
     bool ownValid_;
+    int linesBefore_ = 0;
 };
 
 void TelnetLine(Layout& layout, const std::string& text) {
