@@ -48,11 +48,9 @@ std::vector<std::string> InputLines(std::string_view input) {
     while (!input.empty()) {
         const auto end = input.find('\n');
         std::string line(input.substr(0, end));
-        if (line.ends_with('\r'))
-            line.pop_back();
+        if (line.ends_with('\r')) line.pop_back();
         lines.push_back(std::move(line));
-        if (end == std::string_view::npos)
-            break;
+        if (end == std::string_view::npos) break;
         input.remove_prefix(end + 1);
     }
     return lines;
@@ -79,7 +77,8 @@ std::string WithoutEscapes(std::string_view line) {
             const auto end = line.find('m', i);
             Check(end != std::string_view::npos, "a colour escape ends in m", line);
             const std::string_view escape = line.substr(i, end + 1 - i);
-            Check(escape == "\x1b[0m" || escape == "\x1b[38;2;255;0;255m" || escape == "\x1b[38;2;176;176;176m",
+            Check(escape == "\x1b[0m" || escape == "\x1b[38;2;255;0;255m" ||
+                      escape == "\x1b[38;2;176;176;176m",
                   "an ansi line holds only the palette's colour escapes", line);
             i = end;
             continue;
@@ -94,10 +93,8 @@ std::string WithoutEscapes(std::string_view line) {
 bool HoldsControls(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
-        if ((c < 0x20 && c != '\t') || c == 0x7F)
-            return true;
-        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F)
-            return true;
+        if ((c < 0x20 && c != '\t') || c == 0x7F) return true;
+        if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) return true;
     }
     return false;
 }
@@ -110,8 +107,7 @@ bool ShowsAsOnTerminal(std::string_view exact, std::string_view shown) {
         const auto c = static_cast<unsigned char>(exact[i]);
         const bool c1 = c == 0xC2 && i + 1 < exact.size() && static_cast<unsigned char>(exact[i + 1]) <= 0x9F;
         if ((c < 0x20 && c != '\t') || c == 0x7F || c1) {
-            if (shown.substr(s, 3) != "\xEF\xBF\xBD")
-                return false;
+            if (shown.substr(s, 3) != "\xEF\xBF\xBD") return false;
             s += 3;
             i += c1 ? 1 : 0;
         } else if (s >= shown.size() || shown[s++] != exact[i]) {
@@ -122,9 +118,9 @@ bool ShowsAsOnTerminal(std::string_view exact, std::string_view shown) {
 }
 
 struct Choices {
-    int Columns;   // 0 none, 1 telnet, 2 web, 3 a bad value
-    int Format;    // 0 none, 1 text, 2 ansi, 3 json, 4 a bad value
-    int Locator;   // 0 none, 1 a bad value, otherwise a valid one
+    int Columns; // 0 none, 1 telnet, 2 web, 3 a bad value
+    int Format;  // 0 none, 1 text, 2 ansi, 3 json, 4 a bad value
+    int Locator; // 0 none, 1 a bad value, otherwise a valid one
     std::string LocatorText;
     std::uint8_t Spelling; // bit i: option i as --name=value
     int Place;             // 0 standard input, 1 "-", 2 a file
@@ -172,20 +168,15 @@ Arguments Build(const Choices& c, const std::string& format, const std::string& 
         add("--format", format);
         a.Bad |= format != "text" && format != "ansi" && format != "json";
     }
-    if (c.Locator > 0)
-        add("--locator", c.LocatorText);
-    if (c.Extra == 1)
-        options.push_back({"--help"});
-    if (c.Extra == 2)
-        options.push_back({"--version"});
+    if (c.Locator > 0) add("--locator", c.LocatorText);
+    if (c.Extra == 1) options.push_back({"--help"});
+    if (c.Extra == 2) options.push_back({"--version"});
     if (c.Extra == 3) {
         options.push_back({"--colour"});
         a.Bad = true;
     }
-    if (c.Place == 1)
-        options.push_back({"-"});
-    if (c.Place == 2)
-        options.push_back({file});
+    if (c.Place == 1) options.push_back({"-"});
+    if (c.Place == 2) options.push_back({file});
     // Options may come in any order.
     if (!options.empty())
         std::rotate(options.begin(), options.begin() + c.Spelling % options.size(), options.end());
@@ -201,7 +192,8 @@ std::string FormatName(int format) {
 
 const std::filesystem::path& InputFile() {
     static const std::filesystem::path file = [] {
-        auto path = std::filesystem::temp_directory_path() / ("velkaro-fuzz-analyse-" + std::to_string(getpid()));
+        auto path =
+            std::filesystem::temp_directory_path() / ("velkaro-fuzz-analyse-" + std::to_string(getpid()));
         std::atexit([] {
             std::error_code ignored;
             std::filesystem::remove(InputFile(), ignored);
@@ -219,8 +211,8 @@ void CheckJsonLine(const std::string& line, const std::string& text) {
     std::string error;
     const auto object = ParseJsonObject(line, &error);
     Check(object.has_value(), "every json line is one JSON object", error + ": " + line);
-    for (const char* key : {"Spotter", "FrequencyMHz", "DXCall", "Comment", "SpotTime", "TailField1", "TailField2",
-                            "Locator1", "Locator2", "Mode", "Tabs", "Text", "Pieces"})
+    for (const char* key : {"Spotter", "FrequencyMHz", "DXCall", "Comment", "SpotTime", "TailField1",
+                            "TailField2", "Locator1", "Locator2", "Mode", "Tabs", "Text", "Pieces"})
         Check(std::find(object->Keys.begin(), object->Keys.end(), key) != object->Keys.end(),
               "a json line holds every field", key);
     Check(object->Strings.count("Text") == 1 && ShowsAsOnTerminal(object->Strings.at("Text"), text),
@@ -271,8 +263,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
 
     // The text format, from standard input, is what the other runs are compared with.
-    Arguments textArguments = Build(Choices{choices.Columns, 1, 2, choices.LocatorText, choices.Spelling, 0, 0},
-                                    "text", file);
+    Arguments textArguments =
+        Build(Choices{choices.Columns, 1, 2, choices.LocatorText, choices.Spelling, 0, 0}, "text", file);
     const Run text = choices.Format <= 1 && choices.Place != 2 ? run : RunCommand(textArguments.Args, input);
     Check(text.Status == 0, "the text format runs as the chosen one did");
 

@@ -44,7 +44,8 @@ std::string Joined(const std::vector<std::string>& arguments) {
 }
 
 bool IsOwnOption(std::string_view argument) {
-    return argument == "--help" || argument == "--version" || argument == "--home" || argument.starts_with("--home=");
+    return argument == "--help" || argument == "--version" || argument == "--home" ||
+           argument.starts_with("--home=");
 }
 
 bool SameParse(const CommandLine& a, const CommandLine& b) {
@@ -57,8 +58,7 @@ void CheckOption(const std::string& text) {
     const CommandLineChoice choice = ApplyCommandLineOption(text, Presets);
     const std::string upper = AsciiUpper(text);
     for (const SourceOption& option : SourceOptions) {
-        if (upper != option.Text)
-            continue;
+        if (upper != option.Text) continue;
         Check(choice.SourceMode == option.Mode, "a source option chooses its mode", text);
         Check(choice.TelnetHost == (option.Host ? std::optional<std::string>(option.Host) : std::nullopt),
               "a source option chooses its node", text);
@@ -67,7 +67,8 @@ void CheckOption(const std::string& text) {
         Check(!choice.Unknown, "a source option is known", text);
         return;
     }
-    Check(!choice.SourceMode && !choice.TelnetHost && !choice.TelnetPort, "any other text changes nothing", text);
+    Check(!choice.SourceMode && !choice.TelnetHost && !choice.TelnetPort, "any other text changes nothing",
+          text);
     if (text.empty()) {
         Check(!choice.Unknown, "no option is no unknown option");
         return;
@@ -80,9 +81,9 @@ void CheckOption(const std::string& text) {
 void CheckArguments(const std::vector<std::string>& arguments) {
     const CommandLine line = ParseCommandLine(arguments);
     if (line.Error)
-        Check(*line.Error == "--home needs a folder", "the one usage error is a --home without a folder", *line.Error);
-    if (line.Home)
-        Check(!line.Home->empty(), "a chosen folder is never empty");
+        Check(*line.Error == "--home needs a folder", "the one usage error is a --home without a folder",
+              *line.Error);
+    if (line.Home) Check(!line.Home->empty(), "a chosen folder is never empty");
 
     // Without any of the program's own options the whole list is the option text.
     if (std::none_of(arguments.begin(), arguments.end(), IsOwnOption))
@@ -95,13 +96,13 @@ void CheckArguments(const std::vector<std::string>& arguments) {
         withOwn.insert(withOwn.begin(), own);
         CommandLine expected = line;
         (std::string_view(own) == "--help" ? expected.Help : expected.Version) = true;
-        Check(SameParse(ParseCommandLine(withOwn), expected), "--help and --version first change only themselves",
-              own);
+        Check(SameParse(ParseCommandLine(withOwn), expected),
+              "--help and --version first change only themselves", own);
         if (!line.Error && (arguments.empty() || arguments.back() != "--home")) {
             withOwn = arguments;
             withOwn.push_back(own);
-            Check(SameParse(ParseCommandLine(withOwn), expected), "--help and --version last change only themselves",
-                  own);
+            Check(SameParse(ParseCommandLine(withOwn), expected),
+                  "--help and --version last change only themselves", own);
         }
     }
 
@@ -115,8 +116,7 @@ void CheckArguments(const std::vector<std::string>& arguments) {
         Check(SameParse(ParseCommandLine(withHome), expected), "--home DIR in front only chooses the folder");
     }
 
-    if (!line.Error)
-        CheckOption(line.OptionText);
+    if (!line.Error) CheckOption(line.OptionText);
 }
 
 // One of the five options in any letter case is recognised, as one argument or as the option
@@ -125,8 +125,7 @@ void CheckSourceOptionSpelling(FuzzedDataProvider& data) {
     const SourceOption& option = data.PickValueInArray(SourceOptions);
     std::string text = option.Text;
     for (char& c : text)
-        if (c >= 'A' && c <= 'Z' && data.ConsumeBool())
-            c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z' && data.ConsumeBool()) c = static_cast<char>(c - 'A' + 'a');
     const int added = data.ConsumeIntegralInRange(0, 3);
     const std::string piece = data.ConsumeRandomLengthString(8);
 
@@ -140,12 +139,11 @@ void CheckSourceOptionSpelling(FuzzedDataProvider& data) {
     const bool whole = arguments.size() == 1 && arguments[0] == text;
 
     const CommandLine line = ParseCommandLine(arguments);
-    if (line.Error)
-        return;
+    if (line.Error) return;
     const CommandLineChoice choice = ApplyCommandLineOption(line.OptionText, Presets);
     if (whole) {
-        Check(choice.SourceMode == option.Mode && !choice.Unknown, "a source option in any letter case is known",
-              text);
+        Check(choice.SourceMode == option.Mode && !choice.Unknown,
+              "a source option in any letter case is known", text);
     } else if (!IsOwnOption(arguments[0])) {
         const std::string upper = AsciiUpper(line.OptionText);
         const bool another = std::any_of(SourceOptions.begin(), SourceOptions.end(),
@@ -166,11 +164,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     while (!rest.empty()) {
         const auto end = rest.find('\0');
         arguments.emplace_back(rest.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
+        if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
-        if (rest.empty())
-            arguments.emplace_back();
+        if (rest.empty()) arguments.emplace_back();
     }
     CheckArguments(arguments);
     FuzzedDataProvider data(bytes, size);

@@ -59,8 +59,7 @@ constexpr std::size_t SettingsEntryCount = 10;
 
 std::string_view TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
+    if (first == std::string_view::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
@@ -108,8 +107,8 @@ void CheckOnlyTheEntryChanged(const std::vector<std::string>& before, const std:
     } else {
         Check(after.size() == before.size() + 2, "writing an entry adds at most a header and the entry");
         Check(std::equal(before.begin(), before.end(), after.begin()), "a new section goes after every line");
-        Check(after[before.size()] == "[" + std::string(name.Section) + "]", "a new section starts with its header",
-              after[before.size()]);
+        Check(after[before.size()] == "[" + std::string(name.Section) + "]",
+              "a new section starts with its header", after[before.size()]);
         Check(isEntry(after.back()), "a new section holds the entry", after.back());
     }
 }
@@ -117,8 +116,8 @@ void CheckOnlyTheEntryChanged(const std::vector<std::string>& before, const std:
 bool SameSettings(const Settings& a, const Settings& b) {
     return std::memcmp(&a.SettingsVersionValue, &b.SettingsVersionValue, sizeof(double)) == 0 &&
            a.OwnCall == b.OwnCall && a.OwnLocator == b.OwnLocator && a.Telnet_Call == b.Telnet_Call &&
-           a.Telnet_Host == b.Telnet_Host && a.Telnet_Port == b.Telnet_Port && a.UpdateCheck == b.UpdateCheck &&
-           a.Left == b.Left && a.Top == b.Top && a.SSTAB == b.SSTAB;
+           a.Telnet_Host == b.Telnet_Host && a.Telnet_Port == b.Telnet_Port &&
+           a.UpdateCheck == b.UpdateCheck && a.Left == b.Left && a.Top == b.Top && a.SSTAB == b.SSTAB;
 }
 
 class NoPrompts : public MessagePresenter {
@@ -126,7 +125,8 @@ public:
     MessageAnswer ShowMessage(const Message& message) override {
         fuzz::Fail("no message while the settings are written", message.Text);
     }
-    std::optional<std::string> AskText(const std::string& prompt, const std::string&, const std::string&) override {
+    std::optional<std::string> AskText(const std::string& prompt, const std::string&,
+                                       const std::string&) override {
         fuzz::Fail("no prompt while the settings are written", prompt);
     }
 };
@@ -135,7 +135,8 @@ public:
 class FirstRunAnswers : public MessagePresenter {
 public:
     MessageAnswer ShowMessage(const Message&) override { return MessageAnswer::Ok; }
-    std::optional<std::string> AskText(const std::string& prompt, const std::string&, const std::string&) override {
+    std::optional<std::string> AskText(const std::string& prompt, const std::string&,
+                                       const std::string&) override {
         Check(++asked_ < 10, "the first-run prompts end", prompt);
         return prompt.find("call") != std::string::npos ? "dl1abc" : "jo40aa";
     }
@@ -146,7 +147,8 @@ private:
 
 const std::filesystem::path& WorkFolder() {
     static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("velkaro-fuzz-settings-" + std::to_string(getpid()));
+        auto path =
+            std::filesystem::temp_directory_path() / ("velkaro-fuzz-settings-" + std::to_string(getpid()));
         std::filesystem::create_directories(path);
         std::atexit([] {
             std::error_code ignored;
@@ -208,7 +210,8 @@ void CheckInMemory(const std::string& fileBytes, const EntryName& name, const st
     Check(written.Find(name.Section, name.Key) == std::string(TrimBlanks(value)),
           "an entry written is found with its value", value);
     Check(ReadProfileValue(written, name.Section, name.Key, "-") == ReadBack(value),
-          "an entry written reads back within the read rule", ReadProfileValue(written, name.Section, name.Key, "-"));
+          "an entry written reads back within the read rule",
+          ReadProfileValue(written, name.Section, name.Key, "-"));
     CheckOnlyTheEntryChanged(Lines(profile), Lines(written), name, value);
     for (std::size_t i = 0; i < SettingsEntryCount; ++i) {
         const EntryName& entry = EntryNames[i];
@@ -231,7 +234,8 @@ void CheckOnDisk(const std::string& fileBytes, const EntryName& name, const std:
     Check(!read.Failure, "a readable file is read");
     Check(read.Text.Bytes() == profile.Bytes(), "a file reads as its bytes do");
 
-    Check(!WriteProfileValue(file, name.Section, name.Key, value), "an entry can be written to a writable file");
+    Check(!WriteProfileValue(file, name.Section, name.Key, value),
+          "an entry can be written to a writable file");
     Check(ReadProfileValue(file, name.Section, name.Key, "-") == ReadBack(value),
           "an entry written to the file reads back", value);
     ProfileText expected = profile;
@@ -247,9 +251,11 @@ void CheckOnDisk(const std::string& fileBytes, const EntryName& name, const std:
     const SetupDialogValues dialog{value, settings.OwnLocator, (flags & 2) != 0};
     const WindowPosition window{static_cast<float>(static_cast<std::int8_t>(flags)) * 15.0F, 1440.0F,
                                 (flags >> 4) % 4, false};
-    Check(!store.WriteAllSettings(settings, dialog, window), "the settings can be written to a writable file");
+    Check(!store.WriteAllSettings(settings, dialog, window),
+          "the settings can be written to a writable file");
     const Settings saved = store.ReadAllSettings();
-    Check(saved.OwnCall == AsciiUpper(ReadBack(value)), "the call written reads back upper-cased", saved.OwnCall);
+    Check(saved.OwnCall == AsciiUpper(ReadBack(value)), "the call written reads back upper-cased",
+          saved.OwnCall);
     Check(saved.OwnLocator == settings.OwnLocator && saved.Telnet_Call == settings.Telnet_Call &&
               saved.Telnet_Host == settings.Telnet_Host && saved.Telnet_Port == settings.Telnet_Port,
           "the values written read back");
@@ -274,7 +280,8 @@ void CheckOnDisk(const std::string& fileBytes, const EntryName& name, const std:
         Check(outcome.FirstRun, "an old file is made anew");
         Check(loaded.OwnLocator == "JO40AA" && loaded.SettingsVersionValue == 1.3,
               "the new file holds the answers and the version", loaded.OwnLocator);
-        Check(SameSettings(loaded, ReadAllSettings(ProfileText(FileBytes(file)))), "the new file holds what was loaded");
+        Check(SameSettings(loaded, ReadAllSettings(ProfileText(FileBytes(file)))),
+              "the new file holds what was loaded");
     }
 }
 
@@ -284,8 +291,7 @@ void CheckOnDisk(const std::string& fileBytes, const EntryName& name, const std:
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     using namespace velkaro;
     constexpr std::size_t ChoiceBytes = 4;
-    if (size < ChoiceBytes)
-        return 0;
+    if (size < ChoiceBytes) return 0;
     FuzzedDataProvider choices(bytes + size - ChoiceBytes, ChoiceBytes);
     const EntryName& name = EntryNames[choices.ConsumeIntegral<std::uint8_t>() % EntryNames.size()];
     const std::size_t valueLength = choices.ConsumeIntegralInRange<std::size_t>(0, 400);
@@ -299,7 +305,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::erase_if(value, [](char c) { return c == '\r' || c == '\n'; });
 
     CheckInMemory(fileBytes, name, value);
-    if (flags & 1)
-        CheckOnDisk(fileBytes, name, value, flags);
+    if (flags & 1) CheckOnDisk(fileBytes, name, value, flags);
     return 0;
 }

@@ -45,8 +45,8 @@ char Letter(FuzzedDataProvider& data, char first, char last) {
 // lines name (so the own square is found in them), now and then an invalid one.
 std::string PickOwnLocator(FuzzedDataProvider& data, std::string_view lines) {
     const int kind = data.ConsumeIntegralInRange<int>(0, 15);
-    std::string own = {Letter(data, 'A', 'R'), Letter(data, 'A', 'R'), Letter(data, '0', '9'), Letter(data, '0', '9'),
-                       Letter(data, 'A', 'X'), Letter(data, 'A', 'X')};
+    std::string own = {Letter(data, 'A', 'R'), Letter(data, 'A', 'R'), Letter(data, '0', '9'),
+                       Letter(data, '0', '9'), Letter(data, 'A', 'X'), Letter(data, 'A', 'X')};
     if (kind == 0) {
         const char* invalid[] = {"JS58KH", "jn58kh", "JN58K", "", "JN58KY", "JN5", "JN58KHX"};
         return invalid[static_cast<unsigned char>(own[0]) % std::size(invalid)];
@@ -61,8 +61,7 @@ std::string PickOwnLocator(FuzzedDataProvider& data, std::string_view lines) {
             }
         }
     }
-    if (kind % 2 == 1)
-        own.resize(4);
+    if (kind % 2 == 1) own.resize(4);
     return own;
 }
 
@@ -71,8 +70,7 @@ std::vector<std::string> SplitAt(std::string_view text, char separator) {
     while (!text.empty()) {
         const auto end = text.find(separator);
         lines.emplace_back(text.substr(0, end));
-        if (end == std::string_view::npos)
-            break;
+        if (end == std::string_view::npos) break;
         text.remove_prefix(end + 1);
     }
     return lines;
@@ -103,33 +101,31 @@ std::string Comparable(std::string_view text) {
 
 bool IsMode(std::string_view mode) {
     for (const char* known : {"??", "ES", "MS", "TR", "EME", "SAT", "MUF"})
-        if (mode == known)
-            return true;
+        if (mode == known) return true;
     return false;
 }
 
 bool IsSquare(std::string_view s) {
-    return s.size() >= 4 && s[0] >= 'A' && s[0] <= 'R' && s[1] >= 'A' && s[1] <= 'R' && s[2] >= '0' && s[2] <= '9' &&
-           s[3] >= '0' && s[3] <= '9';
+    return s.size() >= 4 && s[0] >= 'A' && s[0] <= 'R' && s[1] >= 'A' && s[1] <= 'R' && s[2] >= '0' &&
+           s[2] <= '9' && s[3] >= '0' && s[3] <= '9';
 }
 
 // A spot locator as found: six characters, the last two letters A to Z, or "??" for a square
 // given alone until the Es path reads it as "LL".
 void CheckLocatorShape(std::string_view locator, bool computed) {
-    if (locator.empty())
-        return;
+    if (locator.empty()) return;
     Check(locator.size() == 6 && IsSquare(locator), "a spot locator is a square and two more characters",
           locator);
     const std::string_view tail = locator.substr(4);
     const bool letters = tail[0] >= 'A' && tail[0] <= 'Z' && tail[1] >= 'A' && tail[1] <= 'Z';
-    Check(letters || (!computed && tail == "??"), "a spot locator ends in two letters, or in ?? before the Es path",
-          locator);
+    Check(letters || (!computed && tail == "??"),
+          "a spot locator ends in two letters, or in ?? before the Es path", locator);
 }
 
 void CheckCutField(const std::string& field, std::string_view line, const char* name) {
     Check(line.find(field) != std::string_view::npos, "a cut field is part of its line", name);
-    Check(field.empty() || (field.front() != ' ' && field.back() != ' '), "a cut field has no blanks around it",
-          name);
+    Check(field.empty() || (field.front() != ' ' && field.back() != ' '),
+          "a cut field has no blanks around it", name);
     Check(IsWellFormedUtf8(field), "a cut field is whole characters", name);
 }
 
@@ -164,19 +160,21 @@ public:
                   "the first locator stands in the comment", line);
 
         const bool twoLocators = !spot.Locator2.empty();
-        Check(computed == (twoLocators && ownValid_), "the Es path runs exactly for two locators and a valid own one",
-              line);
+        Check(computed == (twoLocators && ownValid_),
+              "the Es path runs exactly for two locators and a valid own one", line);
         Check(listener_.Calls - callsBefore == (twoLocators && !ownValid_ ? 1 : 0),
               "an invalid own locator is reported once per two-locator spot", line);
         if (!computed)
             Check(EsFields::Of(spot) == before, "the Es fields keep the last Es path's values", line);
         if (computed) {
-            Check(spot.MidLocator.size() == 6 && spot.FarLocator.size() == 6, "the Es path names two locators",
-                  line);
-            Check(!IsLocatorInvalid(spot.MidLocator), "the midpoint is a square of the grid", spot.MidLocator);
+            Check(spot.MidLocator.size() == 6 && spot.FarLocator.size() == 6,
+                  "the Es path names two locators", line);
+            Check(!IsLocatorInvalid(spot.MidLocator), "the midpoint is a square of the grid",
+                  spot.MidLocator);
             Check(std::isfinite(spot.Azimuth) && spot.Azimuth >= 0 && spot.Azimuth < 360,
                   "the azimuth lies from 0 up to below 360", line);
-            Check(std::isfinite(spot.Elevation) && std::fabs(spot.Elevation) <= 90, "the elevation is an angle", line);
+            Check(std::isfinite(spot.Elevation) && std::fabs(spot.Elevation) <= 90,
+                  "the elevation is an angle", line);
             Check(std::isfinite(spot.OwnMidDistance) && spot.OwnMidDistance >= 0 &&
                       spot.OwnMidDistance <= 3.1416 * EarthRadiusKm,
                   "the distance to the midpoint is one on the earth", line);
@@ -184,8 +182,7 @@ public:
 
         // Only the Es fields carry over: after earlier lines, the same line analysed on a fresh
         // spot gives the same fields, and the same Es path when it runs.
-        if (linesBefore_++ == 0)
-            return computed;
+        if (linesBefore_++ == 0) return computed;
         SpotAnalyser fresh(analyser_.ActiveColumns(), own_);
         Check(fresh.AnalyseSpotLine(line) == computed, "the Es path does not depend on earlier lines", line);
         const Spot& again = fresh.CurrentSpot();
@@ -214,14 +211,16 @@ public:
         const std::vector<Piece> pieces = RenderSpotPieces(spotText, spot, own_);
         RenderSpot(spotText, spot, own_, BackPanes(panes_));
 
-        Check(!pieces.empty() && pieces.back() == Piece{"\r\n", NormalColour}, "the last piece is the line end");
+        Check(!pieces.empty() && pieces.back() == Piece{"\r\n", NormalColour},
+              "the last piece is the line end");
         const std::string joined = Joined(pieces);
         Check(fuzz::LineBreakCount(joined) == 2, "a rendered spot ends its line once", joined);
         Check(IsWellFormedUtf8(joined), "a rendered spot is UTF-8", joined);
         int highlighted = 0;
         for (const Piece& piece : pieces) {
             Check(IsWellFormedUtf8(piece.Text), "every piece is whole characters", piece.Text);
-            Check(piece.Colour == NormalColour || piece.Colour == HighlightColour || piece.Colour == DimColour,
+            Check(piece.Colour == NormalColour || piece.Colour == HighlightColour ||
+                      piece.Colour == DimColour,
                   "pieces use the palette's colours", piece.Text);
         }
 
@@ -233,8 +232,7 @@ public:
               "a rendered spot starts with its spot text", head + " | " + spotText);
         std::size_t offset = 0;
         for (const Piece& piece : pieces) {
-            if (offset < textLength && piece.Colour == HighlightColour)
-                ++highlighted;
+            if (offset < textLength && piece.Colour == HighlightColour) ++highlighted;
             offset += piece.Text.size();
         }
         Check(highlighted <= 1, "at most one highlighted piece in the spot text", body);
@@ -245,7 +243,8 @@ public:
         const std::string tail = body.substr(textLength);
         Check(columns == !tail.empty(), "only Es spots with two different locators get columns", tail);
         if (columns)
-            Check(tail.starts_with("    MUF=") || tail.starts_with("Es? MUF="), "the columns start with the MUF", tail);
+            Check(tail.starts_with("    MUF=") || tail.starts_with("Es? MUF="),
+                  "the columns start with the MUF", tail);
 
         // Each piece went to the routed tabs' back panes and nowhere else.
         for (int tab = 0; tab < TabCount; ++tab) {
@@ -257,9 +256,11 @@ public:
             }
             const std::string expected = newestOnTop_ ? joined + before[tab] : before[tab] + joined;
             Check(pane.Text() == expected, "a routed pane holds the pieces joined", pane.Text());
-            Check(pane.Writes().size() == writesBefore[tab] + pieces.size(), "a routed pane gets every piece");
+            Check(pane.Writes().size() == writesBefore[tab] + pieces.size(),
+                  "a routed pane gets every piece");
             for (std::size_t i = 0; i < pieces.size(); ++i)
-                Check(pane.Writes()[writesBefore[tab] + i] == pieces[i], "a routed pane gets the pieces in order");
+                Check(pane.Writes()[writesBefore[tab] + i] == pieces[i],
+                      "a routed pane gets the pieces in order");
         }
 
         if (newestOnTop_) {
@@ -272,7 +273,8 @@ public:
     void Publish(PublishMode mode) {
         panes_.PublishPanes(mode);
         for (int tab = 0; tab < TabCount; ++tab)
-            Check(panes_.Shown(tab).Text() == panes_.Back(tab).Text(), "a published pane shows its back pane");
+            Check(panes_.Shown(tab).Text() == panes_.Back(tab).Text(),
+                  "a published pane shows its back pane");
     }
 
     MemoryTabPanes& Panes() { return panes_; }
@@ -296,14 +298,12 @@ void TelnetLine(Layout& layout, const std::string& text) {
     std::erase(bellsOut, '\a');
     std::erase(chunkBellsOut, '\a');
     Check(bellsOut == chunkBellsOut, "removing bell pairs removes nothing else", chunk);
-    if (!IsTelnetSpotLine(chunk))
-        return;
+    if (!IsTelnetSpotLine(chunk)) return;
     Check(chunk.starts_with(SpotPrefix), "a spot line starts with the prefix", chunk);
 
     const std::string line = PrepareLiveLine(chunk);
     std::string_view withoutEnd = chunk;
-    if (withoutEnd.ends_with("\r\n"))
-        withoutEnd.remove_suffix(2);
+    if (withoutEnd.ends_with("\r\n")) withoutEnd.remove_suffix(2);
     Check(line == CharMid(withoutEnd, SpotPrefix.size() + 1, LiveLineLength - SpotPrefix.size()),
           "a live line is the 69 characters after the prefix", line);
     layout.Analyse(line);
@@ -330,7 +330,8 @@ std::string DecodeWebLineStepByStep(std::string_view line) {
 
 void WebLine(Layout& layout, const std::string& text) {
     const std::string decoded = DecodeWebLine(TrimSpaces(text));
-    Check(decoded == DecodeWebLineStepByStep(text), "web decoding replaces first occurrences one by one", decoded);
+    Check(decoded == DecodeWebLineStepByStep(text), "web decoding replaces first occurrences one by one",
+          decoded);
     Check(IsWellFormedUtf8(decoded), "a decoded web line is UTF-8", decoded);
     layout.Analyse(decoded);
     const std::string shown = RebuildWebLine(decoded, layout.CurrentSpot(), WebColumns);

@@ -27,16 +27,15 @@ inline std::string Visible(std::string_view text) {
 }
 
 [[noreturn]] inline void Fail(std::string_view property, std::string_view detail = {}) {
-    std::fprintf(stderr, "\n*** property violated: %.*s\n", static_cast<int>(property.size()), property.data());
-    if (!detail.empty())
-        std::fprintf(stderr, "*** %s\n", Visible(detail).c_str());
+    std::fprintf(stderr, "\n*** property violated: %.*s\n", static_cast<int>(property.size()),
+                 property.data());
+    if (!detail.empty()) std::fprintf(stderr, "*** %s\n", Visible(detail).c_str());
     std::fflush(stderr);
     std::abort();
 }
 
 inline void Check(bool holds, std::string_view property, std::string_view detail = {}) {
-    if (!holds)
-        Fail(property, detail);
+    if (!holds) Fail(property, detail);
 }
 
 } // namespace velkaro::fuzz

@@ -144,12 +144,18 @@ TEST(AnalyseCommand, ControlCharactersFromSpotsReachNoTerminal) {
     // A spot that tries to recolour the terminal or set its title; the tab stays a tab.
     const std::string spot = "QX1AA 144300.0 \x1b[31mred\x1b]0;title\x07 \xc2\x9b" "2J\tend";
     const std::string shown = "QX1AA 144300.0 \uFFFD[31mred\uFFFD]0;title\uFFFD \uFFFD2J\tend    ";
-    EXPECT_EQ(RunCommand({"--locator", "JO40AA", "--columns", "web"}, spot + "\n").Out, shown + "\n");
-    const Result ansi = RunCommand({"--locator", "KP20AA", "--columns", "web", "--format", "ansi"}, spot + "\n");
-    EXPECT_EQ(std::count(ansi.Out.begin(), ansi.Out.end(), '\x1b'), 0) << ansi.Out;
-    EXPECT_EQ(ansi.Out, shown + "\n");
-    const Result json = RunCommand({"--locator", "JO40AA", "--columns", "web", "--format", "json"}, spot + "\n");
-    EXPECT_THAT(json.Out, HasSubstr("\"Text\":\"QX1AA 144300.0 \\u001B[31mred\\u001B]0;title\\u0007 \xc2\x9b"));
+    const std::vector<std::string> web = {"--locator", "KP20AA", "--columns", "web", "--format"};
+    auto run = [&](const char* format) {
+        std::vector<std::string> args = web;
+        args.push_back(format);
+        return RunCommand(args, spot + "\n").Out;
+    };
+    EXPECT_EQ(run("text"), shown + "\n");
+    const std::string ansi = run("ansi");
+    EXPECT_EQ(std::count(ansi.begin(), ansi.end(), '\x1b'), 0) << ansi;
+    EXPECT_EQ(ansi, shown + "\n");
+    EXPECT_THAT(run("json"),
+                HasSubstr("\"Text\":\"QX1AA 144300.0 \\u001B[31mred\\u001B]0;title\\u0007 \xc2\x9b"));
 }
 
 TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {

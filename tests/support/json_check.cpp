@@ -34,14 +34,11 @@ public:
 
     std::optional<JsonObjectMembers> TopObject() {
         SkipBlanks();
-        if (Peek() != '{')
-            return Fail("the text does not start with an object");
+        if (Peek() != '{') return Fail("the text does not start with an object");
         JsonObjectMembers members;
-        if (!Object(0, &members))
-            return std::nullopt;
+        if (!Object(0, &members)) return std::nullopt;
         SkipBlanks();
-        if (at_ != text_.size())
-            return Fail("text follows the object");
+        if (at_ != text_.size()) return Fail("text follows the object");
         return members;
     }
 
@@ -49,8 +46,7 @@ public:
 
 private:
     std::nullopt_t Fail(const std::string& why) {
-        if (error_.empty())
-            error_ = why + " at byte " + std::to_string(at_);
+        if (error_.empty()) error_ = why + " at byte " + std::to_string(at_);
         return std::nullopt;
     }
     bool FailBool(const std::string& why) {
@@ -67,15 +63,13 @@ private:
     }
 
     bool Literal(std::string_view word) {
-        if (text_.substr(at_, word.size()) != word)
-            return FailBool("unknown literal");
+        if (text_.substr(at_, word.size()) != word) return FailBool("unknown literal");
         at_ += word.size();
         return true;
     }
 
     bool Value(int depth) {
-        if (depth > MaxDepth)
-            return FailBool("nested too deeply");
+        if (depth > MaxDepth) return FailBool("nested too deeply");
         SkipBlanks();
         switch (Peek()) {
         case '{':
@@ -107,26 +101,20 @@ private:
         }
         for (;;) {
             SkipBlanks();
-            if (Peek() != '"')
-                return FailBool("a key must be a string");
+            if (Peek() != '"') return FailBool("a key must be a string");
             std::string key;
-            if (!String(key))
-                return false;
-            if (!keys.insert(key).second)
-                return FailBool("repeated key \"" + key + "\"");
+            if (!String(key)) return false;
+            if (!keys.insert(key).second) return FailBool("repeated key \"" + key + "\"");
             SkipBlanks();
-            if (Peek() != ':')
-                return FailBool("':' missing after a key");
+            if (Peek() != ':') return FailBool("':' missing after a key");
             ++at_;
             SkipBlanks();
             const bool isString = Peek() == '"';
             std::string stringValue;
-            if (isString ? !String(stringValue) : !Value(depth + 1))
-                return false;
+            if (isString ? !String(stringValue) : !Value(depth + 1)) return false;
             if (members) {
                 members->Keys.push_back(key);
-                if (isString)
-                    members->Strings[key] = stringValue;
+                if (isString) members->Strings[key] = stringValue;
             }
             SkipBlanks();
             if (Peek() == ',') {
@@ -149,8 +137,7 @@ private:
             return true;
         }
         for (;;) {
-            if (!Value(depth + 1))
-                return false;
+            if (!Value(depth + 1)) return false;
             SkipBlanks();
             if (Peek() == ',') {
                 ++at_;
@@ -165,23 +152,18 @@ private:
     }
 
     static int HexDigit(char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
         return -1;
     }
 
     std::optional<std::uint32_t> Hex4() {
-        if (at_ + 4 > text_.size())
-            return Fail("short \\u escape");
+        if (at_ + 4 > text_.size()) return Fail("short \\u escape");
         std::uint32_t value = 0;
         for (int i = 0; i < 4; ++i) {
             const int digit = HexDigit(text_[at_++]);
-            if (digit < 0)
-                return Fail("bad hex digit in \\u escape");
+            if (digit < 0) return Fail("bad hex digit in \\u escape");
             value = value * 16 + static_cast<std::uint32_t>(digit);
         }
         return value;
@@ -191,23 +173,20 @@ private:
         ++at_; // '"'
         const std::size_t start = at_;
         for (;;) {
-            if (AtEnd())
-                return FailBool("unterminated string");
+            if (AtEnd()) return FailBool("unterminated string");
             const auto c = static_cast<unsigned char>(text_[at_]);
             if (c == '"') {
                 ++at_;
                 break;
             }
-            if (c < 0x20)
-                return FailBool("raw control character in a string");
+            if (c < 0x20) return FailBool("raw control character in a string");
             if (c != '\\') {
                 out += static_cast<char>(c);
                 ++at_;
                 continue;
             }
             ++at_;
-            if (AtEnd())
-                return FailBool("unterminated escape");
+            if (AtEnd()) return FailBool("unterminated escape");
             const char e = text_[at_++];
             switch (e) {
             case '"':
@@ -232,18 +211,15 @@ private:
                 break;
             case 'u': {
                 auto unit = Hex4();
-                if (!unit)
-                    return false;
+                if (!unit) return false;
                 std::uint32_t codePoint = *unit;
-                if (codePoint >= 0xDC00 && codePoint <= 0xDFFF)
-                    return FailBool("lone low surrogate escape");
+                if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) return FailBool("lone low surrogate escape");
                 if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
                     if (text_.substr(at_, 2) != "\\u")
                         return FailBool("high surrogate escape without its pair");
                     at_ += 2;
                     const auto low = Hex4();
-                    if (!low)
-                        return false;
+                    if (!low) return false;
                     if (*low < 0xDC00 || *low > 0xDFFF)
                         return FailBool("high surrogate escape without its pair");
                     codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (*low - 0xDC00);
@@ -255,8 +231,7 @@ private:
                 return FailBool("unknown escape");
             }
         }
-        if (!IsWellFormedUtf8(text_.substr(start, at_ - 1 - start)))
-            return FailBool("string is not UTF-8");
+        if (!IsWellFormedUtf8(text_.substr(start, at_ - 1 - start))) return FailBool("string is not UTF-8");
         return true;
     }
 
@@ -268,8 +243,7 @@ private:
     }
 
     bool Number() {
-        if (Peek() == '-')
-            ++at_;
+        if (Peek() == '-') ++at_;
         if (Peek() == '0') {
             ++at_;
         } else if (!Digits()) {
@@ -277,15 +251,12 @@ private:
         }
         if (Peek() == '.') {
             ++at_;
-            if (!Digits())
-                return FailBool("digits missing after '.'");
+            if (!Digits()) return FailBool("digits missing after '.'");
         }
         if (Peek() == 'e' || Peek() == 'E') {
             ++at_;
-            if (Peek() == '+' || Peek() == '-')
-                ++at_;
-            if (!Digits())
-                return FailBool("digits missing in an exponent");
+            if (Peek() == '+' || Peek() == '-') ++at_;
+            if (!Digits()) return FailBool("digits missing in an exponent");
         }
         return true;
     }
@@ -302,8 +273,7 @@ bool IsWellFormedUtf8(std::string_view bytes) {
     while (i < bytes.size()) {
         const auto b0 = static_cast<unsigned char>(bytes[i]);
         auto next = [&](std::size_t k, unsigned char low, unsigned char high) {
-            if (i + k >= bytes.size())
-                return false;
+            if (i + k >= bytes.size()) return false;
             const auto b = static_cast<unsigned char>(bytes[i + k]);
             return b >= low && b <= high;
         };
@@ -325,8 +295,7 @@ bool IsWellFormedUtf8(std::string_view bytes) {
             length = next(1, 0x80, 0xBF) && next(2, 0x80, 0xBF) && next(3, 0x80, 0xBF) ? 4 : 0;
         else if (b0 == 0xF4)
             length = next(1, 0x80, 0x8F) && next(2, 0x80, 0xBF) && next(3, 0x80, 0xBF) ? 4 : 0;
-        if (length == 0)
-            return false;
+        if (length == 0) return false;
         i += length;
     }
     return true;
@@ -335,8 +304,7 @@ bool IsWellFormedUtf8(std::string_view bytes) {
 std::optional<JsonObjectMembers> ParseJsonObject(std::string_view text, std::string* error) {
     Parser parser(text);
     auto members = parser.TopObject();
-    if (!members && error)
-        *error = parser.Error();
+    if (!members && error) *error = parser.Error();
     return members;
 }
 

@@ -51,10 +51,11 @@ TEST(ParseJsonObject, GivesTheTopLevelKeysAndDecodedStrings) {
 }
 
 TEST(IsWellFormedUtf8, FollowsTheStandardsTable) {
-    for (const char* text : {"", "abc", "\xc2\x80", "\xe0\xa0\x80", "\xed\x9f\xbf", "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf"})
+    for (const char* text :
+         {"", "abc", "\xc2\x80", "\xe0\xa0\x80", "\xed\x9f\xbf", "\xf0\x90\x80\x80", "\xf4\x8f\xbf\xbf"})
         EXPECT_TRUE(IsWellFormedUtf8(text)) << text;
-    for (const char* text : {"\x80", "\xc1\xbf", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xf4\x90\x80\x80", "\xf5\x80\x80\x80",
-                             "\xe2\x82"})
+    for (const char* text : {"\x80", "\xc1\xbf", "\xe0\x9f\xbf", "\xed\xa0\x80", "\xf4\x90\x80\x80",
+                             "\xf5\x80\x80\x80", "\xe2\x82"})
         EXPECT_FALSE(IsWellFormedUtf8(text)) << text;
 }
 
