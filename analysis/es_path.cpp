@@ -1,5 +1,6 @@
 #include "analysis/es_path.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/far_point.h"
@@ -23,11 +24,15 @@ double CosineSquared(double elevation) {
 // Midpoints past the 180° meridian still name a real square.
 double LocatorLongitude(double longitude) {
     if (longitude >= 180)
-        return longitude - 360;
+        longitude -= 360;
     if (longitude < -180)
-        return longitude + 360;
-    return longitude;
+        longitude += 360;
+    // A hair below 180 would round into a nineteenth field.
+    return std::min(longitude, 179.999999);
 }
+
+// A midpoint at the pole (paths whose ends lie half a turn apart) names a top-row square.
+double LocatorLatitude(double latitude) { return std::min(latitude, 89.999999); }
 
 } // namespace
 
@@ -52,7 +57,8 @@ std::optional<EsPath> ComputeEsPath(std::string_view locator1, std::string_view 
     const LatLon own = LocatorToLatLon(own4or6.size() == 4 ? own4or6 + "??" : own4or6).Centre;
 
     path.Midpoint = GreatCircleMidpoint(point1.Centre, point2.Centre);
-    path.MidLocator = LatLonToLocator(path.Midpoint.Latitude, LocatorLongitude(path.Midpoint.Longitude));
+    path.MidLocator =
+        LatLonToLocator(LocatorLatitude(path.Midpoint.Latitude), LocatorLongitude(path.Midpoint.Longitude));
     path.SpotterElevation = ElevationAngle(CentralAngle(point1.Centre, path.Midpoint));
 
     const double ownAngle = CentralAngle(own, path.Midpoint);

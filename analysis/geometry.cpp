@@ -74,7 +74,9 @@ double InitialBearing(LatLon from, LatLon to) {
         b += Pi;
     else if (b < 0)
         b += 2 * Pi;
-    return b * DegPerRad;
+    // A bearing a hair west of north rounds up to a full turn: that is north.
+    const double degrees = b * DegPerRad;
+    return degrees >= 360 ? 0 : degrees;
 }
 
 double Atan2(double y, double x) {

@@ -57,6 +57,31 @@ void RenderEsSpot(benchmark::State& state) {
 }
 BENCHMARK(RenderEsSpot);
 
+// A chunk read after the socket was left alone for a while: thousands of spots, each with the
+// bell pair of a node whose beep is on, and a run of bells. Its cost must grow with its size only.
+void RemoveBellPairsFromABigChunk(benchmark::State& state) {
+    std::string chunk;
+    while (chunk.size() < static_cast<std::size_t>(state.range(0)))
+        chunk += "DX de DL1ABC:    50313.0  EA7ABC       JN58KH<ES>IM78AB tnx fb sig    1246Z\a\a\r\n";
+    chunk += std::string(100000, '\a');
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RemoveBellPairs(chunk));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(chunk.size()));
+}
+BENCHMARK(RemoveBellPairsFromABigChunk)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
+// A web page line made of one entity after another, each moving up into the columns as the
+// ones before it are decoded.
+void DecodeWebLineOfEntities(benchmark::State& state) {
+    std::string line;
+    while (line.size() < static_cast<std::size_t>(state.range(0)))
+        line += "\u00B0";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeWebLine(line));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(line.size()));
+}
+BENCHMARK(DecodeWebLineOfEntities)->Arg(1 << 16)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
+
 // velkaro-analyse over generated cluster traffic, output discarded.
 void AnalyseCommandOverGeneratedLines(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));

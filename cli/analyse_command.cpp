@@ -29,7 +29,7 @@ constexpr std::string_view Usage =
     "  --locator LOC    your own Maidenhead locator (4 or 6 characters), required\n"
     "  --columns telnet lines as a telnet cluster sends them; only \"DX de \" spots print (default)\n"
     "  --columns web    lines of the web cluster page; every line prints\n"
-    "  --format text    the displayed text (default)\n"
+    "  --format text    the displayed text (default); control characters show as U+FFFD\n"
     "  --format ansi    the text with its magenta and grey pieces coloured\n"
     "  --format json    one JSON object per line with the analysed fields and coloured pieces\n"
     "  --help           this text\n"

@@ -17,17 +17,37 @@ std::string JoinedText(const std::vector<Piece>& pieces) {
     return text;
 }
 
+// Text and ansi lines go to terminals: a control character from a spot (ESC above all) would
+// be obeyed there, so each shows as U+FFFD instead; tabs stay. JSON keeps the text exact.
+std::string ForTerminal(std::string_view text) {
+    std::string shown;
+    shown.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool c0 = (byte < 0x20 && byte != '\t') || byte == 0x7F;
+        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        const bool c1 = byte == 0xC2 && next >= 0x80 && next <= 0x9F;
+        if (c0 || c1) {
+            shown += "\uFFFD";
+            i += c1 ? 1 : 0;
+        } else {
+            shown += text[i];
+        }
+    }
+    return shown;
+}
+
 std::string AnsiText(const std::vector<Piece>& pieces) {
     std::string text;
     for (const Piece& piece : pieces) {
         if (piece.Colour == NormalColour || piece.Text.empty()) {
-            text += piece.Text;
+            text += ForTerminal(piece.Text);
             continue;
         }
         char escape[32];
         std::snprintf(escape, sizeof escape, "\x1b[38;2;%d;%d;%dm", piece.Colour.Red, piece.Colour.Green,
                       piece.Colour.Blue);
-        text += escape + piece.Text + "\x1b[0m";
+        text += escape + ForTerminal(piece.Text) + "\x1b[0m";
     }
     return text;
 }
@@ -130,7 +150,7 @@ std::string JsonLine(const AnalysedLine& line) {
 std::string FormatLine(const AnalysedLine& line, OutputFormat format) {
     switch (format) {
     case OutputFormat::Text:
-        return JoinedText(line.Pieces) + "\n";
+        return ForTerminal(JoinedText(line.Pieces)) + "\n";
     case OutputFormat::Ansi:
         return AnsiText(line.Pieces) + "\n";
     case OutputFormat::Json:

@@ -85,7 +85,9 @@ std::string ReadProfileValue(const ProfileText& profile, std::string_view sectio
                              std::string_view defaultValue) {
     const auto stored = profile.Find(section, key);
     const std::string text = stored ? DecodeBytes(*stored) : std::string(defaultValue);
-    return std::string(TrimSpaces(CharLeft(text, MaxValueCharacters)));
+    // The cut may leave blanks at the end; they go too, so that a value reads the same once it
+    // has been written back.
+    return std::string(TrimBlanks(CharLeft(text, MaxValueCharacters)));
 }
 
 std::string ReadProfileValue(const std::filesystem::path& file, std::string_view section,

@@ -28,6 +28,35 @@ std::vector<Piece> HighlightAt(std::string_view line, std::size_t position, std:
             {std::string(line.substr(position + length)), NormalColour}};
 }
 
+// The byte length of a character that would end the line on screen (CR, LF, VT, FF, NEL,
+// LINE SEPARATOR, PARAGRAPH SEPARATOR) at byte i of the UTF-8 text, or 0.
+std::size_t LineBreakLength(std::string_view text, std::size_t i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n' || c == '\v' || c == '\f')
+        return 1;
+    if (text.substr(i, 2) == "\u0085")
+        return 2;
+    if (text.substr(i, 3) == "\u2028" || text.substr(i, 3) == "\u2029")
+        return 3;
+    return 0;
+}
+
+// A line from outside may hold line breaks of its own; each shows as a blank, so the spot
+// stays one line and no column moves.
+std::string OnOneLine(std::string_view text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t length = LineBreakLength(text, i)) {
+            line += ' ';
+            i += length;
+        } else {
+            line += text[i++];
+        }
+    }
+    return line;
+}
+
 bool BelowHorizon(const Spot& spot) { return Nearest(spot.Elevation) < 0; }
 
 Colour ColumnColour(const Spot& spot, double value) {
@@ -52,7 +81,8 @@ std::string Width3(double wholeNumber) {
     return text;
 }
 
-std::vector<Piece> RenderSpotText(std::string_view line, const Spot& spot, std::string_view ownLocator) {
+std::vector<Piece> RenderSpotText(std::string_view spotLine, const Spot& spot, std::string_view ownLocator) {
+    const std::string line = OnOneLine(spotLine);
     const std::string upper = AsciiUpper(line);
     const std::string ownSquare = AsciiUpper(ownLocator.substr(0, 4));
     const std::string_view locator1(spot.Locator1);
@@ -62,13 +92,13 @@ std::vector<Piece> RenderSpotText(std::string_view line, const Spot& spot, std::
         // The square may have been cut off with the end of the comment: then nothing is
         // highlighted, but the text is still shown.
         if (p == std::string::npos)
-            return {{std::string(line), NormalColour}};
+            return {{line, NormalColour}};
         return HighlightAt(line, p, ownSquare.size());
     }
     if (const auto p = upper.find("MUF"); p != std::string::npos)
         return HighlightAt(line, p, 3);
 
-    std::string text(line);
+    std::string text = line;
     for (const TagSpelling& tag : TagSpellings)
         for (auto p = text.find(tag.Search); p != std::string::npos; p = text.find(tag.Search))
             text.replace(p, tag.Search.size(), tag.Replacement);

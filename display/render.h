@@ -22,6 +22,7 @@ std::string Width3(double wholeNumber);
 
 // The spot text with at most one highlighted piece: the own square where the spot names
 // it, else the first "MUF"; otherwise the whole text with its bare mode tags bracketed.
+// Line breaks inside the text (CR, LF, VT, FF, NEL, U+2028, U+2029) are written as blanks.
 std::vector<Piece> RenderSpotText(std::string_view line, const Spot& spot, std::string_view ownLocator);
 
 // The columns of a sporadic-E spot with two different locators.

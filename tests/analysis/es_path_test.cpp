@@ -72,6 +72,15 @@ TEST(ComputeEsPath, AMidpointPastTheDateLineNamesARealSquare) {
     EXPECT_EQ(reverse->MidLocator.substr(0, 4), "AJ05");
 }
 
+TEST(ComputeEsPath, AMidpointAtThePoleNamesATopRowSquare) {
+    // Ends half a turn apart at the same latitude: the path runs over the pole.
+    const auto path = ComputeEsPath("AO10AA", "JO10AA", 50, "JO40AA");
+    ASSERT_TRUE(path);
+    EXPECT_EQ(path->Midpoint.Latitude, 90);
+    EXPECT_EQ(path->MidLocator, "ER69AX");
+    EXPECT_EQ(path->Azimuth, 0); // due north, not a full turn
+}
+
 TEST(ComputeEsPath, AnInvalidOwnLocatorComputesNothing) {
     for (const char* own : {"JS58KH", "jo40aa", "", "JO40A"})
         EXPECT_FALSE(ComputeEsPath("JN58KH", "IM78AB", 50, own)) << own;

@@ -52,6 +52,8 @@ TEST(InitialBearing, FollowsTheGreatCircle) {
     EXPECT_DOUBLE_EQ(InitialBearing({50, 10}, {40, 10}), 180);
     EXPECT_NEAR(InitialBearing({50, 10}, {50, 0}), 273.83, 0.005);
     EXPECT_NEAR(InitialBearing({50, 10}, {60, 10}), 0, 1e-12);
+    // A hair west of north would round up to a full turn; it stays below 360.
+    EXPECT_EQ(InitialBearing({48.9, -169.0}, {90, -169.1}), 0);
     // Elsewhere it agrees with the usual two-argument formula.
     for (double lat1 = -80; lat1 <= 80; lat1 += 20)
         for (double lat2 = -75; lat2 <= 85; lat2 += 20)

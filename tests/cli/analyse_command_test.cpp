@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "analysis/es_path.h"
+#include "support/json_check.h"
 
 namespace velkaro {
 namespace {
@@ -114,6 +115,47 @@ TEST(AnalyseCommand, EscapesControlCharactersInJson) {
     const Result r = RunCommand({"--locator", "JO40AA", "--format", "json", "--columns", "web"}, "a\"b\\c\td\x01\n");
     ASSERT_EQ(r.Status, 0);
     EXPECT_THAT(r.Out, HasSubstr("\"Text\":\"a\\\"b\\\\c\\td\\u0001    \""));
+}
+
+TEST(AnalyseCommand, EachSpotIsOneLineAndEachJsonLineOneObject) {
+    // Lines from outside may hold a stray CR or a line separator of their own.
+    const std::string input = EsSpot + "\r\r\n" + MsSpot.substr(0, 40) + "\u2028" + MsSpot.substr(40) + "\n";
+    for (const char* format : {"text", "json"}) {
+        const Result r = RunCommand({"--locator", "JO40AA", "--format", format}, input);
+        ASSERT_EQ(r.Status, 0);
+        std::istringstream lines(r.Out);
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count) {
+            std::string text = line;
+            if (std::string(format) == "json") {
+                std::string error;
+                const auto object = testsupport::ParseJsonObject(line, &error);
+                ASSERT_TRUE(object) << error << ": " << line;
+                text = object->Strings.at("Text");
+            }
+            EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
+            EXPECT_EQ(text.find("\u2028"), std::string::npos) << text;
+        }
+        EXPECT_EQ(count, 2) << format;
+    }
+}
+
+TEST(AnalyseCommand, ControlCharactersFromSpotsReachNoTerminal) {
+    // A spot that tries to recolour the terminal or set its title; the tab stays a tab.
+    const std::string spot = "QX1AA 144300.0 \x1b[31mred\x1b]0;title\x07 \xc2\x9b" "2J\tend";
+    const std::string shown = "QX1AA 144300.0 \uFFFD[31mred\uFFFD]0;title\uFFFD \uFFFD2J\tend    ";
+    const std::vector<std::string> web = {"--locator", "KP20AA", "--columns", "web", "--format"};
+    auto run = [&](const char* format) {
+        std::vector<std::string> args = web;
+        args.push_back(format);
+        return RunCommand(args, spot + "\n").Out;
+    };
+    EXPECT_EQ(run("text"), shown + "\n");
+    const std::string ansi = run("ansi");
+    EXPECT_EQ(std::count(ansi.begin(), ansi.end(), '\x1b'), 0) << ansi;
+    EXPECT_EQ(ansi, shown + "\n");
+    EXPECT_THAT(run("json"),
+                HasSubstr("\"Text\":\"QX1AA 144300.0 \\u001B[31mred\\u001B]0;title\\u0007 \xc2\x9b"));
 }
 
 TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {

@@ -14,6 +14,7 @@ namespace {
 TEST(ReadProfileValue, CutsTrimsAndDecodesValues) {
     const std::string long300(300, 'x');
     const std::string cutAtBlank = std::string(253, 'y') + "   z";
+    const std::string cutAtTab = std::string(252, 'y') + " \t z";
     const ProfileText profile("[S]\r\n"
                               "Long=" +
                               long300 +
@@ -21,12 +22,16 @@ TEST(ReadProfileValue, CutsTrimsAndDecodesValues) {
                               "CutAtBlank=" +
                               cutAtBlank +
                               "\r\n"
+                              "CutAtTab=" +
+                              cutAtTab +
+                              "\r\n"
                               "Padded=   dl1abc \t \r\n"
                               "Latin=M\xfcller\r\n"
                               "Utf8=M\xc3\xbcller\r\n");
     EXPECT_EQ(ReadProfileValue(profile, "S", "Long", ""), std::string(254, 'x'));
     EXPECT_EQ(ReadProfileValue(profile, "S", "CutAtBlank", ""),
               std::string(253, 'y')); // blank left by the cut
+    EXPECT_EQ(ReadProfileValue(profile, "S", "CutAtTab", ""), std::string(252, 'y'));
     EXPECT_EQ(ReadProfileValue(profile, "S", "Padded", ""), "dl1abc");
     EXPECT_EQ(ReadProfileValue(profile, "S", "Latin", ""),
               "M\xc3\xbcller"); // Windows-1252 from an older file

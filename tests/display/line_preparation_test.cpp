@@ -45,6 +45,16 @@ TEST(RemoveBellPairs, RemovesPairsAndLeavesASingleBell) {
     EXPECT_EQ(RemoveBellPairs("a\a\a\ab"), "a\ab");
     EXPECT_EQ(RemoveBellPairs("a\a\a\a\ab"), "ab");
     EXPECT_EQ(RemoveBellPairs("\a\a\ax"), "\ax");
+    EXPECT_EQ(RemoveBellPairs("\a\a\a"), "\a");
+    EXPECT_EQ(RemoveBellPairs("\a\a"), "");
+    EXPECT_EQ(RemoveBellPairs("\ax\a\ay\a\a\a"), "\axy\a"); // runs apart from each other never join
+    // A big chunk, as a node sends it after the socket was left unread for a while.
+    std::string spots, cleaned;
+    for (int i = 0; i < 2000; ++i) {
+        spots += "DX de QX1AA: 50313.0 QZ2BB tnx\a\a\r\n";
+        cleaned += "DX de QX1AA: 50313.0 QZ2BB tnx\r\n";
+    }
+    EXPECT_EQ(RemoveBellPairs(spots + std::string(2001, '\a')), cleaned + "\a");
 }
 
 TEST(DecodeWebLine, DecodesEntitiesBeforeTheTimeColumn) {
@@ -62,9 +72,25 @@ TEST(DecodeWebLine, DecodesEntitiesBeforeTheTimeColumn) {
         // Decoding an earlier entity pulls a later one into the columns.
         {"&lt;" + std::string(70, 'x') + "&lt;", "<" + std::string(70, 'x') + "<"},
         {"ä" + std::string(70, 'x') + "&gt;", "ä" + std::string(70, 'x') + ">"}, // counted in characters
+        // Each decoded entity can complete the next one, or pull later ones into the columns.
+        {"&amp;amp;amp;lt;", "&lt;"},
+        {std::string(70, 'x') + "°°°&lt;", std::string(70, 'x') + "&lt;"}, // "&lt;" had its turn first
+        {std::string(70, 'x') + "&amp;&amp;&amp;;", std::string(70, 'x') + "&&&amp;;"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecodeWebLine(c.Line), c.Decoded) << c.Line;
+}
+
+TEST(DecodeWebLine, ALongRunOfEntitiesIsDecodedWhole) {
+    // A page line of a hundred thousand degree signs, or of one entity spelt out again and
+    // again, all of which move up into the columns as the ones before them go.
+    std::string degrees, amps = "&";
+    for (int i = 0; i < 100000; ++i) {
+        degrees += "°";
+        amps += "amp;";
+    }
+    EXPECT_EQ(DecodeWebLine("&lt;" + degrees + "12"), "<12");
+    EXPECT_EQ(DecodeWebLine(amps + "x"), "&x");
 }
 
 TEST(DecodeWebLine, AnEmptyTagRestoresTheSixColumnsItLost) {

@@ -185,6 +185,31 @@ TEST(RenderSpotText, BracketsBareTagsWithoutMovingColumns) {
     }
 }
 
+TEST(RenderSpotPieces, LineBreaksInsideTheSpotTextShowAsBlanks) {
+    // A chunk may carry more than one line, a page line its CR: the spot still ends its line once.
+    const Spot spot = EsSpot();
+    const struct {
+        const char* Line;
+        const char* Shown;
+    } cases[] = {
+        {"QX1AA 50313.0 x\r\nDX de y", "QX1AA 50313.0 x  DX de y"},
+        {"tail of a page line\r", "tail of a page line "},
+        {"a\nb\rc\vd\fe", "a b c d e"},
+        {"a\u0085b\u2028c\u2029d", "a b c d"},
+        {"x\rES y", "x<ES>y"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Joined(RenderSpotPieces(c.Line, spot, "KP20AA")).substr(0, std::string(c.Shown).size() + 4),
+                  std::string(c.Shown) + "    ")
+            << c.Line;
+
+    // The own square is found in the text as shown.
+    Spot own = EsSpot();
+    own.Locator1 = "JO62AB";
+    EXPECT_EQ(RenderSpotText("a\u2028jo62ab", own, "JO62QM"),
+              (std::vector<Piece>{{"a ", NormalColour}, {"jo62", HighlightColour}, {"ab", NormalColour}}));
+}
+
 // Logs which tab each piece reached, in the order of all writes.
 class RecordingPane : public MemoryPane {
 public:
