@@ -1,6 +1,5 @@
 #include "analysis/es_path.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "analysis/far_point.h"
@@ -20,19 +19,6 @@ double CosineSquared(double elevation) {
     const double c = std::sin(Rad(90 - elevation));
     return c * c;
 }
-
-// Midpoints past the 180° meridian still name a real square.
-double LocatorLongitude(double longitude) {
-    if (longitude >= 180)
-        longitude -= 360;
-    if (longitude < -180)
-        longitude += 360;
-    // A hair below 180 would round into a nineteenth field.
-    return std::min(longitude, 179.999999);
-}
-
-// A midpoint at the pole (paths whose ends lie half a turn apart) names a top-row square.
-double LocatorLatitude(double latitude) { return std::min(latitude, 89.999999); }
 
 } // namespace
 
@@ -57,8 +43,7 @@ std::optional<EsPath> ComputeEsPath(std::string_view locator1, std::string_view 
     const LatLon own = LocatorToLatLon(own4or6.size() == 4 ? own4or6 + "??" : own4or6).Centre;
 
     path.Midpoint = GreatCircleMidpoint(point1.Centre, point2.Centre);
-    path.MidLocator =
-        LatLonToLocator(LocatorLatitude(path.Midpoint.Latitude), LocatorLongitude(path.Midpoint.Longitude));
+    path.MidLocator = GridLocator(path.Midpoint);
     path.SpotterElevation = ElevationAngle(CentralAngle(point1.Centre, path.Midpoint));
 
     const double ownAngle = CentralAngle(own, path.Midpoint);

@@ -33,7 +33,13 @@ double GreatCircleLatitudeAt(LatLon start, double azimuth, double longitude) {
 }
 
 FarPointWindow MakeFarPointWindow(LatLon own, double midLongitude, double ownMidDistance, double azimuth) {
-    const double guess = WrapLongitude(own.Longitude + 2 * (midLongitude - own.Longitude));
+    // A midpoint longitude as computed may lie turns away from own's; the guess is brought
+    // back by as many, which for one turn is exactly WrapLongitude.
+    double guess = own.Longitude + 2 * (midLongitude - own.Longitude);
+    while (std::isfinite(guess) && guess > 180)
+        guess -= 360;
+    while (std::isfinite(guess) && guess < -180)
+        guess += 360;
     return {guess, NudgedAzimuth(azimuth), own.Longitude > guess ? -1 : 1, 2 * ownMidDistance};
 }
 
@@ -69,7 +75,7 @@ double FarPointLongitudeLiteral(LatLon own, double midLongitude, double ownMidDi
 
 std::string FarPointLocator(LatLon own, double azimuth, double longitude) {
     const double farLongitude = WrapLongitude(longitude);
-    return LatLonToLocator(GreatCircleLatitudeAt(own, azimuth, farLongitude), farLongitude);
+    return GridLocator({GreatCircleLatitudeAt(own, azimuth, farLongitude), farLongitude});
 }
 
 std::string FindFarPoint(LatLon own, double midLongitude, double ownMidDistance, double azimuth) {

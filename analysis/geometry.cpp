@@ -1,5 +1,6 @@
 #include "analysis/geometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velkaro {
@@ -42,6 +43,16 @@ std::string LatLonToLocator(double latitude, double longitude) {
     b -= t;
     locator[5] = LocatorChar('A', std::floor(b * 24));
     return locator;
+}
+
+std::string GridLocator(LatLon point) {
+    double longitude = point.Longitude;
+    while (std::isfinite(longitude) && longitude >= 180)
+        longitude -= 360;
+    while (std::isfinite(longitude) && longitude < -180)
+        longitude += 360;
+    const double latitude = std::clamp(point.Latitude, -90.0, 89.999999);
+    return LatLonToLocator(latitude, std::min(longitude, 179.999999));
 }
 
 double CentralAngle(LatLon from, LatLon to) {

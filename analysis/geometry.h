@@ -30,6 +30,10 @@ LocatorPosition LocatorToLatLon(std::string_view locator);
 // Six characters; out-of-range positions give characters outside A-R / 0-9.
 std::string LatLonToLocator(double latitude, double longitude);
 
+// The locator of a real point: the longitude brought into -180..180 (any number of turns)
+// and the edges kept inside the grid, so 180° E and the North Pole name the last field.
+std::string GridLocator(LatLon point);
+
 // Radians; never exactly 0 nor pi (the cosine is clamped to ±0.99999999999), so callers may
 // divide by its sine.
 double CentralAngle(LatLon from, LatLon to);

@@ -171,6 +171,8 @@ public:
                   "the Es path names two locators", line);
             Check(!IsLocatorInvalid(spot.MidLocator), "the midpoint is a square of the grid",
                   spot.MidLocator);
+            Check(!IsLocatorInvalid(spot.FarLocator), "the far point is a square of the grid",
+                  spot.FarLocator);
             Check(std::isfinite(spot.Azimuth) && spot.Azimuth >= 0 && spot.Azimuth < 360,
                   "the azimuth lies from 0 up to below 360", line);
             Check(std::isfinite(spot.Elevation) && std::fabs(spot.Elevation) <= 90,

@@ -1,4 +1,5 @@
 #include "analysis/es_path.h"
+#include "analysis/locator.h"
 
 #include <cmath>
 
@@ -79,6 +80,23 @@ TEST(ComputeEsPath, AMidpointAtThePoleNamesATopRowSquare) {
     EXPECT_EQ(path->Midpoint.Latitude, 90);
     EXPECT_EQ(path->MidLocator, "ER69AX");
     EXPECT_EQ(path->Azimuth, 0); // due north, not a full turn
+}
+
+TEST(ComputeEsPath, FarPointsNameSquaresOfTheGrid) {
+    const struct {
+        const char* Locator1;
+        const char* Locator2;
+        const char* Own;
+    } cases[] = {
+        {"RR99XX", "IM78AB", "AA01JO"}, // the midpoint longitude a turn and more from own's
+        {"AN58KH", "JN58KH", "BM56HF"}, // a far point at the pole
+    };
+    for (const auto& c : cases) {
+        const auto path = ComputeEsPath(c.Locator1, c.Locator2, 50, c.Own);
+        ASSERT_TRUE(path);
+        EXPECT_FALSE(IsLocatorInvalid(path->FarLocator)) << c.Locator1 << " " << path->FarLocator;
+        EXPECT_FALSE(IsLocatorInvalid(path->MidLocator)) << c.Locator1 << " " << path->MidLocator;
+    }
 }
 
 TEST(ComputeEsPath, AnInvalidOwnLocatorComputesNothing) {
