@@ -81,7 +81,8 @@ std::optional<QByteArray> SpotFileReplay::NextLine() {
         const bool mayBeCrLf = found && buffer_[end] == '\r' && end + 1 == buffer_.size() && !file_.atEnd();
         if (found && !mayBeCrLf) {
             QByteArray line = buffer_.mid(offset_, end - offset_);
-            offset_ = end + ((buffer_[end] == '\r' && end + 1 < buffer_.size() && buffer_[end + 1] == '\n') ? 2 : 1);
+            const bool crLf = buffer_[end] == '\r' && end + 1 < buffer_.size() && buffer_[end + 1] == '\n';
+            offset_ = end + (crLf ? 2 : 1);
             return line;
         }
         if (end - offset_ >= static_cast<qsizetype>(LineAssembler::MaxLineBytes)) {

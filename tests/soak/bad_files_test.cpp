@@ -26,8 +26,7 @@ std::string RandomBytes(std::mt19937& random, std::size_t length, std::string_vi
     std::string bytes;
     while (bytes.size() < length) {
         const char c = static_cast<char>(random() & 0xFF);
-        if (excluded.find(c) == std::string_view::npos)
-            bytes += c;
+        if (excluded.find(c) == std::string_view::npos) bytes += c;
     }
     return bytes;
 }
@@ -112,8 +111,8 @@ TEST_F(BadFilesTest, ATenMegabyteSettingsFileIsReadAndKeptWhole) {
     clock.restart();
     Window().EndButton().click();
     const qint64 endMs = clock.elapsed();
-    std::printf("[soak] 10 MB settings file: start-up %lld ms, exit %lld ms\n", static_cast<long long>(startMs),
-                static_cast<long long>(endMs));
+    std::printf("[soak] 10 MB settings file: start-up %lld ms, exit %lld ms\n",
+                static_cast<long long>(startMs), static_cast<long long>(endMs));
     EXPECT_TRUE(presenter.Shown.empty());
     const std::string after = Settings();
     ASSERT_TRUE(after.starts_with(old)) << "the junk is the user's: it stays";

@@ -11,8 +11,8 @@
 
 #include "sources/telnet_status.h"
 #include "tests/app/program_fixture.h"
-#include "tests/soak/soak_probe.h"
-#include "tests/soak/soak_spots.h"
+#include "tests/support/soak_probe.h"
+#include "tests/support/soak_spots.h"
 #include "tests/support/stream_feeder.h"
 #include "ui/widget_look.h"
 
@@ -43,8 +43,7 @@ protected:
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             const QString text = block.text();
             const qsizetype at = text.indexOf(QLatin1Char('#'));
-            if (at >= 0)
-                marks.push_back(text.mid(at + 1, 7).toInt());
+            if (at >= 0) marks.push_back(text.mid(at + 1, 7).toInt());
         }
         return marks;
     }
@@ -59,7 +58,8 @@ protected:
         hooks.EndProgram = [this] { ++endCount; };
         hooks.Urls = &urls;
         std::ostringstream out;
-        program = StartVelkaro({"--home", Folder().string()}, environment, FolderPlaces{}, hooks, out, out).Started;
+        program =
+            StartVelkaro({"--home", Folder().string()}, environment, FolderPlaces{}, hooks, out, out).Started;
         ASSERT_TRUE(program);
         ASSERT_EQ(program->SourceMode(), "WEBCLUSTER");
     }
@@ -85,7 +85,9 @@ inline std::vector<int> Numbers(int first, int last) {
 }
 
 // Whether soak spot n goes to the tab: the short-wave spots go to "All" alone.
-inline bool SoakSpotInTab(int n, int tab) { return tab == 0 || n % 5 != 4; }
+inline bool SoakSpotInTab(int n, int tab) {
+    return tab == 0 || n % 5 != 4;
+}
 
 // A tab holds the newest spots first, each spot routed to it once, none left out: from
 // newest down, as far as the pane keeps them (at least atLeast lines of spots).

@@ -20,7 +20,8 @@ protected:
     // The node's end of the connection, for a feeder thread.
     int NodeDescriptor() { return static_cast<int>(node.NewestConnection()->socketDescriptor()); }
     bool StatusConnected() {
-        return StatusText() == ConnectedToCaption(NodeSettings()) && BackgroundOf(Status()) == QColor(255, 255, 0);
+        return StatusText() == ConnectedToCaption(NodeSettings()) &&
+               BackgroundOf(Status()) == QColor(255, 255, 0);
     }
 };
 
@@ -42,7 +43,7 @@ TEST_F(TelnetSoakTest, AHundredThousandSpotsAsFastAsTheSocketTakesThem) {
     const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
     const qint64 gap = heartbeat.LargestGapMs();
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("100,000 spots", gap, warmBytes, endBytes,
+    PrintFigures(std::to_string(total) + " spots", gap, warmBytes, endBytes,
                  std::to_string(static_cast<long long>((total - warmUp) / seconds)) + " spots/s");
 
     for (int tab = 0; tab < TabCount; ++tab)
@@ -148,8 +149,7 @@ std::string Junk(std::mt19937& random, std::size_t length) {
     std::string junk;
     while (junk.size() < length) {
         const char c = static_cast<char>(random() & 0xFF);
-        if (c != '\n' && c != '\r' && c != '>' && c != '#')
-            junk += c;
+        if (c != '\n' && c != '\r' && c != '>' && c != '#') junk += c;
     }
     return junk;
 }
@@ -160,14 +160,14 @@ TEST_F(TelnetSoakTest, RandomBytesWithNulAndInvalidUtf8) {
     Heartbeat heartbeat;
     const int spots = 5000 / SlowBuildFactor;
     {
-        ThreadedFeeder feeder(NodeDescriptor(), [n = 0, spots, random = std::mt19937(20260618)]() mutable {
-            if (n == spots)
-                return std::string();
+        ThreadedFeeder feeder(NodeDescriptor(), [n = 0, random = std::mt19937(20260618)]() mutable {
+            if (n == spots) return std::string();
             ++n;
             std::string piece = Junk(random, random() % 400) + "\r\n";
             if (n % 3 == 0) {
                 // NUL and a byte that is no UTF-8 in the spot's own comment.
-                std::string spot = ClusterSpot("QX1AA", 144300.0, "QZ2BB", "JN58KH<ES>IM78AB @@ " + SpotMark(n), "1246Z");
+                std::string spot =
+                    ClusterSpot("QX1AA", 144300.0, "QZ2BB", "JN58KH<ES>IM78AB @@ " + SpotMark(n), "1246Z");
                 spot.replace(spot.find("@@"), 2, std::string("\0\xff", 2));
                 piece += spot + "\r\n";
             } else {
@@ -183,11 +183,11 @@ TEST_F(TelnetSoakTest, RandomBytesWithNulAndInvalidUtf8) {
 
     EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, spots, spots));
     // The comment with the odd bytes is shown as Windows-1252, NUL and all.
-    const QString newestOdd = Window().Panes().Shown(0).document()->findBlockByNumber(2).text();
+    const int odd = spots - spots % 3;
+    const QString newestOdd = Window().Panes().Shown(0).document()->findBlockByNumber(spots - odd).text();
     const QString oddComment = QStringLiteral("IM78AB ") + QChar(0) + QChar(0xFF) + QStringLiteral(" ") +
-                               QString::fromStdString(SpotMark(spots - 2));
-    EXPECT_TRUE(newestOdd.contains(oddComment))
-        << newestOdd.toStdString();
+                               QString::fromStdString(SpotMark(odd));
+    EXPECT_TRUE(newestOdd.contains(oddComment)) << newestOdd.toStdString();
     EXPECT_TRUE(StatusConnected()) << StatusText();
     EXPECT_TRUE(presenter.Shown.empty());
     EXPECT_EQ(node.ReceivedLines().size(), 1U); // no junk was taken for a login request

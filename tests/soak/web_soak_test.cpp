@@ -42,7 +42,8 @@ TEST_F(WebSoakTest, AnAnswerCutShortInTheMiddleOfALine) {
     StartWithAPage();
     const std::string page = WebSoakPage(201, 400);
     const std::size_t cutAt = page.find(WebSoakLine(320)) + 15; // inside the frequency of line 320
-    server.SetAnswer(MisbehavingWebServer::CutShort(QByteArray::fromStdString(page), static_cast<qsizetype>(cutAt)));
+    server.SetAnswer(
+        MisbehavingWebServer::CutShort(QByteArray::fromStdString(page), static_cast<qsizetype>(cutAt)));
     const std::int64_t warmBytes = ResidentBytes();
     Heartbeat heartbeat;
     RefreshNow();
@@ -86,8 +87,8 @@ TEST_F(WebSoakTest, AGigabyteAnswer) {
         ASSERT_TRUE(RunEventLoopUntil([&] { return RefreshDone(); }, 60s));
         const qint64 gap = heartbeat.LargestGapMs();
         const std::int64_t endBytes = ResidentBytes();
-        PrintFigures(std::string("web answer of 1 GB, ") + (announced ? "length announced" : "no length"), gap,
-                     warmBytes, endBytes, std::to_string(server.BytesSent() / 1024) + " kB sent in all");
+        PrintFigures(std::string("web answer of 1 GB, ") + (announced ? "length announced" : "no length"),
+                     gap, warmBytes, endBytes, std::to_string(server.BytesSent() / 1024) + " kB sent in all");
 
         ASSERT_EQ(presenter.Shown.size(), 1U);
         EXPECT_EQ(presenter.Shown[0].Text, "The page " + server.Url(PageTarget).toString().toStdString() +

@@ -7,8 +7,7 @@
 namespace velkaro::testing {
 
 MisbehavingWebServer::MisbehavingWebServer() {
-    if (!server_.listen(QHostAddress::LocalHost, 0))
-        throw std::runtime_error("test server cannot listen");
+    if (!server_.listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("test server cannot listen");
     connect(&server_, &QTcpServer::newConnection, this, &MisbehavingWebServer::Accept);
 }
 
@@ -25,8 +24,7 @@ qint64 MisbehavingWebServer::BytesSent() const {
 
 QByteArray MisbehavingWebServer::Head(qint64 contentLength) {
     QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n";
-    if (contentLength >= 0)
-        head += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
+    if (contentLength >= 0) head += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
     return head + "Connection: close\r\n\r\n";
 }
 
@@ -45,7 +43,7 @@ MisbehavingWebServer::Answer MisbehavingWebServer::CutShort(QByteArray page, qsi
 }
 
 MisbehavingWebServer::Answer MisbehavingWebServer::Endless(qint64 bodyBytes, bool announced,
-                                                          StreamFeeder::Source next) {
+                                                           StreamFeeder::Source next) {
     return [this, bodyBytes, announced, next](QTcpSocket& socket) {
         socket.write(Head(announced ? bodyBytes : -1));
         auto source = [&socket, left = bodyBytes, next]() mutable {
@@ -55,8 +53,7 @@ MisbehavingWebServer::Answer MisbehavingWebServer::Endless(qint64 bodyBytes, boo
                 return std::string();
             }
             std::string piece = next();
-            if (static_cast<qint64>(piece.size()) > left)
-                piece.resize(static_cast<std::size_t>(left));
+            if (static_cast<qint64>(piece.size()) > left) piece.resize(static_cast<std::size_t>(left));
             left -= static_cast<qint64>(piece.size());
             return piece;
         };
@@ -87,15 +84,12 @@ void MisbehavingWebServer::Accept() {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             QByteArray head = socket->property("head").toByteArray() + socket->readAll();
-            if (socket->property("answered").toBool())
-                return;
+            if (socket->property("answered").toBool()) return;
             socket->setProperty("head", head);
-            if (!head.contains("\r\n\r\n"))
-                return;
+            if (!head.contains("\r\n\r\n")) return;
             socket->setProperty("answered", true);
             ++requests_;
-            if (answer_)
-                answer_(*socket);
+            if (answer_) answer_(*socket);
         });
     }
 }

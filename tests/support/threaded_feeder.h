@@ -41,15 +41,12 @@ private:
             if (written == piece.size()) {
                 piece = next();
                 written = 0;
-                if (piece.empty())
-                    break;
+                if (piece.empty()) break;
             }
             pollfd ready{descriptor_, POLLOUT, 0};
-            if (poll(&ready, 1, 50) <= 0)
-                continue;
+            if (poll(&ready, 1, 50) <= 0) continue;
             const ssize_t n = write(descriptor_, piece.data() + written, piece.size() - written);
-            if (n < 0 && errno != EAGAIN && errno != EINTR)
-                break;
+            if (n < 0 && errno != EAGAIN && errno != EINTR) break;
             if (n > 0) {
                 written += static_cast<std::size_t>(n);
                 fed_ += n;

@@ -28,8 +28,8 @@ inline constexpr int SlowBuildFactor = 1;
 inline constexpr qint64 LargestGapBoundMs = 250 * SlowBuildFactor;
 // How much the resident size may grow after the warm-up: the records the program keeps
 // (the chunk log holds up to 16 MiB of what arrived, the console 5000 lines) and the
-// allocator's slack. Sanitizer builds hold freed memory back for a while.
-inline constexpr double MemoryMarginMiB = 48.0 * SlowBuildFactor;
+// allocator's slack. Sanitizer builds keep some freed memory back and allocate more.
+inline constexpr double MemoryMarginMiB = SlowBuildFactor > 1 ? 96.0 : 48.0;
 
 // Responsible for telling whether the event loop keeps turning: a timer that should tick
 // every 10 ms, and the longest time seen between two of its ticks.
@@ -73,8 +73,7 @@ private:
 // The process's resident size, from /proc/self/statm.
 inline std::int64_t ResidentBytes() {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm)
-        return -1;
+    if (!statm) return -1;
     long long pages = 0;
     long long resident = -1;
     const int read = std::fscanf(statm, "%lld %lld", &pages, &resident);
@@ -82,20 +81,20 @@ inline std::int64_t ResidentBytes() {
     return read == 2 ? resident * sysconf(_SC_PAGESIZE) : -1;
 }
 
-inline double Mebibytes(std::int64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
+inline double Mebibytes(std::int64_t bytes) {
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
 
 // Runs a plain event loop, as the program's own, until done() holds or the time is up.
 // QTest::qWaitFor sleeps between its rounds of events, which would show up as gaps in the
 // heartbeat that the program never caused.
 inline bool RunEventLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    if (done())
-        return true;
+    if (done()) return true;
     QEventLoop loop;
     QTimer check;
     check.setInterval(1);
     QObject::connect(&check, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
+        if (done()) loop.quit();
     });
     QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
     check.start();
