@@ -22,8 +22,7 @@ void SpotFileReplay::ReplaySpotFile(const QString& path) {
     buffer_.clear();
     offset_ = 0;
     readFailed_ = false;
-    // A folder opens on some systems but reads nothing: only a file is replayed.
-    if (!QFileInfo(path).isFile() || !file_.open(QIODevice::ReadOnly)) {
+    if (!file_.open(QIODevice::ReadOnly)) {
         ReportReadFailure();
         emit replayFinished();
         return;
@@ -68,7 +67,7 @@ bool SpotFileReplay::ReadMore() {
         return false;
     }
     buffer_ += block;
-    return !block.isEmpty();
+    return true;
 }
 
 std::optional<QByteArray> SpotFileReplay::NextLine() {

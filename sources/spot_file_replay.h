@@ -46,6 +46,7 @@ private:
     // The next line without its end (LF, CR LF or CR); a line longer than the live path
     // takes comes in pieces. Nothing at the end of the file or after a read error.
     std::optional<QByteArray> NextLine();
+    // False after a read error.
     bool ReadMore();
     qint64 BytesDone() const;
     void ReportReadFailure();
