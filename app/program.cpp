@@ -1,5 +1,8 @@
 #include "app/program.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <QUrl>
 
 #include "analysis/text.h"
@@ -158,6 +161,10 @@ void Program::ReportWriteFailure(const std::optional<WriteFailure>& failure, boo
 }
 
 void Program::EndAfterCancelledCall() {
+    // A file there is one the answers were to replace (outdated, or not readable as settings):
+    // it stays exactly as it was, rather than being rewritten with a position in it.
+    std::error_code error;
+    keepSettingsFile_ = std::filesystem::exists(store_.File(), error);
     StopSources();
     SavePositionAndExit();
 }
@@ -264,7 +271,7 @@ void Program::SavePositionAndExit() {
         const SetupDialogValues values{settings_.OwnCall, settings_.OwnLocator,
                                        UpdateCheckBoxState(settings_.UpdateCheck).value_or(true)};
         ReportWriteFailure(store_.WriteAllSettings(settings_, values, position), true);
-    } else {
+    } else if (!keepSettingsFile_) {
         ReportWriteFailure(store_.SavePosition(position), true);
     }
     setup_.hide();

@@ -173,6 +173,7 @@ private:
     // A write failed: what is in memory has not reached the file, and a read would lose it.
     bool unsavedSettings_ = false;
     bool writeFailureShown_ = false;
+    bool keepSettingsFile_ = false; // the first run was cancelled over an old file
 };
 
 } // namespace velkaro

@@ -18,7 +18,7 @@ class QNetworkReply;
 namespace velkaro {
 
 struct FetchResult {
-    bool Opened = false; // the server answered (an error page of it included)
+    bool Opened = false; // the server answered with a page (an error page of it included)
     std::string Body;    // decoded; empty when not opened
 };
 
@@ -26,12 +26,16 @@ struct FetchResult {
 // server. Up to 11 attempts, each given 30 seconds; the activity label follows the
 // progress, and a warning box reports the final failure. The fetch runs from the event
 // loop: FetchPage returns at once and the window goes on painting and handling clicks.
+// The body is read as it arrives; a page larger than MaxPageBytes is not read on but
+// reported, and a body cut short by the server keeps only its complete lines.
 class PageFetcher : public QObject {
     Q_OBJECT
 public:
     static constexpr int Attempts = 11;
     static constexpr std::chrono::milliseconds DefaultTransferTimeout{30000};
     static constexpr char UserAgent[] = "VELKARO";
+    // Far more than any page the program reads (a web cluster page is some 50 kB).
+    static constexpr qint64 MaxPageBytes = 8 * 1024 * 1024;
 
     PageFetcher(LabelView& activityLabel, MessagePresenter& presenter,
                 std::chrono::milliseconds transferTimeout = DefaultTransferTimeout, QObject* parent = nullptr);
@@ -47,9 +51,12 @@ public:
 
 private:
     void StartAttempt();
+    void ReadBody(QNetworkReply* reply);
+    void RefuseTooLarge(QNetworkReply* reply);
     void AttemptFinished(QNetworkReply* reply);
     void Complete(FetchResult result);
     void Fail();
+    void ReportTooLarge();
 
     LabelView& activityLabel_;
     MessagePresenter& presenter_;
@@ -61,6 +68,8 @@ private:
     int attemptsLeft_ = 0;
     bool replyOpened_ = false;
     bool replyTimedOut_ = false;
+    bool replyTooLarge_ = false;
+    QByteArray body_;
     bool lastFetchOpened_ = false;
 };
 

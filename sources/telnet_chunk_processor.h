@@ -72,7 +72,7 @@ private:
     bool partialLoginAnswered_ = false;
     std::deque<PendingLine> pending_;
     bool handling_ = false;
-    NumberedLog spotHistory_{SpotHistoryLimit};
+    NumberedLog spotHistory_{SpotHistoryLimit, SpotHistoryByteLimit};
 };
 
 // A login request: "login:" in a line that is not a spot line (a spot's comment is free text).

@@ -60,6 +60,7 @@ void TelnetSession::ConnectTelnetCluster(const TelnetSettings& settings) {
 
     // A fresh socket per connection, so nothing of the old one can still arrive.
     QTcpSocket* socket = new QTcpSocket(this);
+    socket->setReadBufferSize(ReadSliceBytes);
     socket_ = socket;
     ended_ = false;
     connect(socket, &QTcpSocket::connected, this, &TelnetSession::OnConnected);

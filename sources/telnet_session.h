@@ -32,6 +32,10 @@ class TelnetSession : public QObject, public LineSender {
 public:
     // Each sent line is followed by this pause before the next one goes out.
     static constexpr int SendPauseMs = 100;
+    // At most this much is read per turn of the event loop. A flood is then handled a slice
+    // at a time, with the window painted and clicks handled in between; the rest waits in the
+    // socket, and TCP slows the node down.
+    static constexpr qint64 ReadSliceBytes = 16 * 1024;
 
     TelnetSession(TelnetChunkProcessor& processor, LabelView& status, ConsoleView& console,
                   MessagePresenter& presenter, QObject* parent = nullptr);
@@ -74,7 +78,7 @@ private:
     QPointer<QTcpSocket> socket_;
     bool ended_ = false; // the current socket's close or error has been handled
     bool telnetConnected_ = false;
-    NumberedLog chunkLog_{ChunkLogLimit};
+    NumberedLog chunkLog_{ChunkLogLimit, ChunkLogByteLimit};
     std::string currentChunk_;
 
     std::deque<QByteArray> outgoing_;

@@ -46,7 +46,8 @@ void WebClusterPage::CancelExtraction() { fetcher_.Cancel(); }
 
 void WebClusterPage::ProcessPage(const FetchResult& result) {
     if (!result.Opened) {
-        // The fetcher has warned and shown "OFFLINE !"; the panes and lines stay.
+        // The fetcher has warned (and shown "OFFLINE !" when it could not connect); the
+        // panes and lines stay.
         webNothingNew_ = true;
         return;
     }

@@ -94,11 +94,24 @@ void TelnetConsole::PrepareMinimised() {
 }
 
 void TelnetConsole::AppendReceivedText(std::string_view text) {
+    const QString received = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QString shown;
+    shown.reserve(received.size() + received.size() / ShownLineLength + 1);
+    for (const QChar c : received) {
+        // The characters that end a line in the document.
+        const bool lineEnd = c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+        if (!lineEnd && shownLineLength_ >= ShownLineLength && !c.isLowSurrogate()) {
+            shown += u'\n';
+            shownLineLength_ = 0;
+        }
+        shown += c;
+        shownLineLength_ = lineEnd ? 0 : shownLineLength_ + 1;
+    }
     QTextCursor cursor(received_->document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat normal;
     normal.setForeground(Qt::black);
-    cursor.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), normal);
+    cursor.insertText(shown, normal);
 }
 
 void TelnetConsole::SetSpotCount(std::int64_t count) {

@@ -19,6 +19,9 @@ class TelnetConsole : public QWidget, public ConsoleView {
 public:
     // The raw text keeps this many of its newest lines.
     static constexpr int KeptLines = 5000;
+    // A longer line is shown in pieces of this many characters: a line that never ends
+    // would otherwise be laid out anew, ever longer, at every append.
+    static constexpr int ShownLineLength = 1000;
 
     explicit TelnetConsole(QWidget* parent = nullptr);
 
@@ -61,6 +64,7 @@ private:
     QLabel* stateLabel_;
     QLineEdit* spotCount_;
     QtLabel state_;
+    int shownLineLength_ = 0; // characters of the last line shown so far
 };
 
 } // namespace velkaro

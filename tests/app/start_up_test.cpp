@@ -135,6 +135,17 @@ TEST_F(StartUpTest, CancellingTheFirstCallPromptEndsTheProgramWithoutAFile) {
     EXPECT_EQ(Settings().find("OwnCall"), std::string::npos);
 }
 
+// The answers were to replace the old file; without them it stays as it was, byte for byte
+// (its LF line ends too), and gets no position written into it.
+TEST_F(StartUpTest, CancellingTheFirstCallPromptOverAnOldFileLeavesItAsItWas) {
+    const std::string old = "[Version]\nVersion=1.29\n[Call]\nOwnCall=G4OLD\n";
+    WriteBytes(SettingsFile(), old);
+    presenter = ScriptedPresenter({std::nullopt});
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(endCount, 1);
+    EXPECT_EQ(Settings(), old);
+}
+
 TEST_F(StartUpTest, ASecondStartReadsTheFileAndRestoresWindowAndTab) {
     const std::string stored = FirstRunFile() + "[Position]\r\nLeft=1440\r\nTop=720\r\nSSTAB=2\r\n";
     WriteBytes(SettingsFile(), stored);

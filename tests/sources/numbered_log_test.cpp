@@ -11,7 +11,7 @@ namespace {
 std::vector<std::string> Held(const NumberedLog& log) { return {log.Entries().begin(), log.Entries().end()}; }
 
 TEST(NumberedLog, StartsWithElevenEmptyEntriesAndGrowsToItsCount) {
-    NumberedLog log(ChunkLogLimit);
+    NumberedLog log(ChunkLogLimit, ChunkLogByteLimit);
     EXPECT_EQ(Held(log), std::vector<std::string>(11));
     EXPECT_EQ(log.Count(), 0);
     log.Append("a");
@@ -24,7 +24,7 @@ TEST(NumberedLog, StartsWithElevenEmptyEntriesAndGrowsToItsCount) {
 }
 
 TEST(NumberedLog, CuttingBackKeepsTheCountSoTheNextEntriesAreLeftEmpty) {
-    NumberedLog log(ChunkLogLimit);
+    NumberedLog log(ChunkLogLimit, ChunkLogByteLimit);
     for (int i = 1; i <= 14; ++i)
         log.Append("chunk " + std::to_string(i));
     log.CutBack();
@@ -39,7 +39,7 @@ TEST(NumberedLog, CuttingBackKeepsTheCountSoTheNextEntriesAreLeftEmpty) {
 }
 
 TEST(NumberedLog, PastItsLimitKeepsTheNewestEntriesAndCountsOn) {
-    NumberedLog log(ChunkLogLimit);
+    NumberedLog log(ChunkLogLimit, ChunkLogByteLimit);
     const int chunks = 40000; // more than a 16-bit count holds
     for (int i = 1; i <= chunks; ++i)
         log.Append(std::to_string(i));
@@ -58,11 +58,40 @@ TEST(NumberedLog, PastItsLimitKeepsTheNewestEntriesAndCountsOn) {
     EXPECT_EQ(log.Entries().back(), "next");
     EXPECT_EQ(log.Entries().front(), "");
 
-    NumberedLog history(SpotHistoryLimit);
+    NumberedLog history(SpotHistoryLimit, SpotHistoryByteLimit);
     for (int i = 1; i <= 10005; ++i)
         history.Append("spot");
     EXPECT_EQ(history.Count(), 10005);
     EXPECT_EQ(history.Entries().size(), 10000U);
+}
+
+// A node that sends huge chunks (a line without an end, a flood) must not fill the memory:
+// the bytes held stay within the limit, the count goes on, and the newest text is kept
+// even when it alone is larger.
+TEST(NumberedLog, PastItsByteLimitKeepsTheNewestEntriesThatFit) {
+    NumberedLog log(ChunkLogLimit, 1000);
+    for (int i = 1; i <= 25; ++i)
+        log.Append(std::string(100, static_cast<char>('a' + i)));
+    EXPECT_EQ(log.Count(), 25);
+    EXPECT_EQ(log.Bytes(), 1000U);
+    ASSERT_EQ(log.Entries().size(), 10U);
+    EXPECT_EQ(log.FirstIndex(), 16);
+    EXPECT_EQ(log.Entries().front(), std::string(100, 'a' + 16));
+    EXPECT_EQ(log.Entries().back(), std::string(100, 'a' + 25));
+
+    log.Append(std::string(5000, 'x'));
+    EXPECT_EQ(Held(log), std::vector<std::string>{std::string(5000, 'x')});
+    EXPECT_EQ(log.FirstIndex(), 26);
+    log.Append("y");
+    EXPECT_EQ(Held(log), std::vector<std::string>{"y"});
+    EXPECT_EQ(log.Bytes(), 1U);
+
+    log.CutBack();
+    EXPECT_EQ(Held(log), std::vector<std::string>(11));
+    EXPECT_EQ(log.Bytes(), 0U);
+    log.Append("z");
+    EXPECT_EQ(log.Count(), 28);
+    EXPECT_EQ(log.Entries().back(), "z");
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "display/memory_label.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/misbehaving_web_server.h"
 #include "tests/support/scripted_presenter.h"
 
 namespace velkaro {
@@ -173,6 +174,58 @@ TEST(FetchPage, ACancelledFetchNeverReports) {
 
     // The fetcher is free for the next page.
     EXPECT_EQ(f.Get(server.Url("/slow"))->Body, "late page");
+}
+
+// A server that sends far more than any page (a misconfigured one, or an attack) must not
+// fill the memory: the body is refused at the limit, whether the head announced its length
+// or not, with one message and no further attempt. A page at the limit is read whole.
+TEST(FetchPage, APageLargerThanTheLimitIsNotReadButReported) {
+    constexpr qint64 Limit = PageFetcher::MaxPageBytes;
+    struct Case {
+        qint64 BodyBytes;
+        bool Announced;
+        bool Read;
+    };
+    for (const Case c : {Case{1LL << 30, true, false}, Case{1LL << 30, false, false}, Case{Limit, false, true},
+                         Case{Limit + 1, true, false}}) {
+        testing::MisbehavingWebServer server;
+        server.SetAnswer(server.Endless(c.BodyBytes, c.Announced, [] { return std::string(64 * 1024, 'x'); }));
+        Fetch f;
+        const QUrl url = server.Url("/page?count=200");
+        const auto result = f.Get(url, 30000);
+        ASSERT_TRUE(result);
+        SCOPED_TRACE(std::to_string(c.BodyBytes) + (c.Announced ? " announced" : " not announced"));
+        EXPECT_EQ(f.Attempts(), 1);
+        EXPECT_FALSE(f.label.Visible());
+        if (c.Read) {
+            EXPECT_TRUE(result->Opened);
+            EXPECT_EQ(static_cast<qint64>(result->Body.size()), Limit);
+            EXPECT_TRUE(f.presenter.Shown.empty());
+            continue;
+        }
+        EXPECT_FALSE(result->Opened);
+        EXPECT_EQ(result->Body, "");
+        ASSERT_EQ(f.presenter.Shown.size(), 1U);
+        EXPECT_EQ(f.presenter.Shown[0].Text,
+                  "The page " + url.toString().toStdString() + " is larger than 8 MB and has not been read.");
+        EXPECT_EQ(f.presenter.Shown[0].Buttons, MessageButtons::Ok);
+        EXPECT_LT(server.BytesSent(), 2 * Limit); // the fetch stopped reading, so did the server
+    }
+}
+
+// The connection breaks in the middle of the body: the lines that came whole are the page,
+// the one cut in two is not passed on as if it were whole.
+TEST(FetchPage, ABodyCutShortKeepsOnlyItsCompleteLines) {
+    const QByteArray page = "<pre>QX1AA  50313.0 QZ2BB<br>\nQX3CC  144300.0 QZ4DD<br>\nQX5EE  14";
+    testing::MisbehavingWebServer server;
+    server.SetAnswer(testing::MisbehavingWebServer::CutShort(page + "025.0 QZ6FF<br>\n</pre>", page.size()));
+    Fetch f;
+    const auto result = f.Get(server.Url("/page"));
+    ASSERT_TRUE(result);
+    EXPECT_TRUE(result->Opened);
+    EXPECT_EQ(result->Body, "<pre>QX1AA  50313.0 QZ2BB<br>\nQX3CC  144300.0 QZ4DD<br>\n");
+    EXPECT_EQ(f.Attempts(), 1);
+    EXPECT_TRUE(f.presenter.Shown.empty());
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "display/line_preparation.h"
+#include "sources/line_assembler.h"
 #include "sources/telnet_session.h"
 #include "sources/telnet_status.h"
 #include "support/cluster_lines.h"
@@ -143,6 +144,35 @@ TEST_F(SpotFileReplayTest, AFileThatCannotBeReadGivesAMessageNamingIt) {
     EXPECT_EQ(display.Panes.Shown(0).Text(), "");
     EXPECT_TRUE(display.Activity.Captions().empty());
     EXPECT_EQ(display.Processor.SpotHistory().Count(), 0);
+}
+
+// A file of any size is read a block at a time: a slice reads only a little of it, lines
+// that span two blocks (a CR LF split between them included) come out whole, and a long
+// run of binary zeros, as in a sparse file, comes in pieces the live path would hand on.
+TEST_F(SpotFileReplayTest, AHugeFileIsReadABlockAtATime) {
+    const qint64 block = SpotFileReplay::ReadBlockBytes;
+    std::string head = std::string(static_cast<std::size_t>(block - 1), 'x') + "\r\n" + SpotA + "\r\n";
+    head += std::string(static_cast<std::size_t>(2 * block - 20) - head.size(), 'y') + "\n" + SpotB + "\n";
+    const QString path = WriteFile(head);
+    const qint64 size = 16 * 1024 * 1024;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(size)); // a hole of zeros
+        file.seek(size);
+        file.write(QByteArray::fromStdString("\r\n" + SpotC + "\r\n"));
+    }
+    std::vector<qint64> done;
+    QObject::connect(&replay, &SpotFileReplay::replayProgress, [&](qint64 bytes, qint64) { done.push_back(bytes); });
+    ReplayToTheEnd(path);
+    EXPECT_EQ(display.HandedOn(), (std::vector<std::string>{SpotA, SpotB, SpotC}));
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(done.back(), size + static_cast<qint64>(SpotC.size()) + 4);
+    qint64 before = 0;
+    for (const qint64 bytes : done) {
+        EXPECT_LE(bytes - before, SpotFileReplay::BytesPerSlice + static_cast<qint64>(LineAssembler::MaxLineBytes));
+        before = bytes;
+    }
 }
 
 } // namespace

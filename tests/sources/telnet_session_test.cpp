@@ -13,6 +13,7 @@
 #include "support/cluster_lines.h"
 #include "support/fake_cluster_node.h"
 #include "support/live_display.h"
+#include "support/threaded_feeder.h"
 #include "tests/support/scripted_presenter.h"
 
 namespace velkaro {
@@ -225,6 +226,32 @@ TEST_F(TelnetSessionTest, ASilentNodeLeavesTheSessionTryingToConnect) {
     EXPECT_FALSE(session.TelnetConnected());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !node.ConnectionOpen(0); }, 5000));
     EXPECT_EQ(display.Status.Caption(), TryingToConnectCaption(settings)); // closed without the close event
+}
+
+// A node on another machine writes on while the program works. It is read a slice at a
+// time, so the event loop turns in between, and every spot still arrives once, whole.
+TEST_F(TelnetSessionTest, AFloodIsReadASliceAtATime) {
+    LogIn();
+    const int spots = 3000;
+    auto source = [next = 0]() mutable {
+        std::string piece;
+        for (int i = 0; i < 50 && next < spots; ++i, ++next)
+            piece += ClusterSpot("DL1ABC", 50110.0, "EA7ABC", "JN58KH<ES>IM76AB " + std::to_string(next), "1246Z") +
+                     "\r\n";
+        return piece;
+    };
+    const std::int64_t chunksBefore = session.ChunkLog().Count();
+    testing::ThreadedFeeder feeder(static_cast<int>(node.NewestConnection()->socketDescriptor()), source);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return display.Processor.SpotHistory().Count() == spots; }, 60000))
+        << display.Processor.SpotHistory().Count();
+    const std::vector<std::string> handedOn = display.HandedOn();
+    for (int i = 0; i < spots; ++i)
+        ASSERT_NE(handedOn[static_cast<std::size_t>(i)].find(" " + std::to_string(i) + " "), std::string::npos)
+            << handedOn[static_cast<std::size_t>(i)];
+    const NumberedLog& log = session.ChunkLog();
+    EXPECT_GT(log.Count() - chunksBefore, feeder.BytesFed() / TelnetSession::ReadSliceBytes);
+    for (const std::string& chunk : log.Entries())
+        EXPECT_LE(static_cast<qint64>(chunk.size()), TelnetSession::ReadSliceBytes);
 }
 
 } // namespace

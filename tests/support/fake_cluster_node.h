@@ -40,6 +40,10 @@ public:
     void Send(std::string_view bytes);
     // Closes the newest connection.
     void DropConnection();
+    // The newest connection, for a test that writes to it at its own pace; none before.
+    QTcpSocket* NewestConnection() const {
+        return connections_.empty() ? nullptr : connections_.back().Socket.data();
+    }
 
 private:
     struct Connection {
