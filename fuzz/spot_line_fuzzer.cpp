@@ -316,6 +316,8 @@ void TelnetLine(Layout& layout, const std::string& text) {
 // does the same in one pass.
 std::string DecodeWebLineStepByStep(std::string_view line) {
     const std::size_t limit = static_cast<std::size_t>(ColumnOf(WebColumns, Field::SpotTime).Start);
+    line = TrimSpaces(line);
+    if (line.ends_with('\r')) line.remove_suffix(1);
     std::string text(TrimSpaces(line));
     const std::pair<std::string_view, std::string_view> entities[] = {
         {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}, {"&quot;", "\""}, {"\u00B0", ""}};
