@@ -1,22 +1,13 @@
 #include "sources/web_cluster_page.h"
 
-#include <exception>
 #include <stdexcept>
 
+#include "sources/give_up_on_failure.h"
 #include "sources/web_page.h"
 
 namespace velkaro {
 
 namespace {
-
-// A failing step of the extraction is given up and the next one runs on what there is:
-// a half-processed page is better than none.
-template <typename Step> void GiveUpOnFailure(Step step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 
 std::string HomeUrl(const QUrl& url) {
     std::string home = "http://" + url.host().toStdString();
@@ -51,7 +42,7 @@ void WebClusterPage::ProcessPage(const FetchResult& result) {
         webNothingNew_ = true;
         return;
     }
-    std::string text = result.Body;
+    const std::string& text = result.Body;
     if (HasWebErrorMarker(text)) {
         ShowServerDown();
         // The notice replaced the shown page: the next good page must be drawn even if
@@ -69,9 +60,7 @@ void WebClusterPage::ProcessPage(const FetchResult& result) {
     }
     webNothingNew_ = false;
     lastWebPage_ = text;
-    GiveUpOnFailure([&] { text = StripTags(text); });
-    GiveUpOnFailure([&] { text = RemoveRedirectStatement(text, homeUrl_); });
-    GiveUpOnFailure([&] { webLines_ = SplitWebLines(text); });
+    GiveUpOnFailure([&] { webLines_ = PageSpotLines(text, homeUrl_); });
     activityLabel_.SetVisible(false);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "sources/give_up_on_failure.h"
 #include "velkaro/build_settings.h"
 
 namespace velkaro {
@@ -62,6 +63,13 @@ std::vector<std::string> SplitWebLines(std::string_view text) {
             return lines;
         text.remove_prefix(end + 1);
     }
+}
+
+std::vector<std::string> PageSpotLines(std::string_view page, std::string_view homeUrl) {
+    std::string text(page);
+    GiveUpOnFailure([&] { text = StripTags(text); });
+    GiveUpOnFailure([&] { text = RemoveRedirectStatement(text, homeUrl); });
+    return SplitWebLines(text);
 }
 
 } // namespace velkaro

@@ -27,6 +27,10 @@ std::string RemoveRedirectStatement(std::string_view text, std::string_view home
 // rest of the text stay.
 std::string StripTags(std::string_view text);
 
+// The spot lines of a new page: its text without tags and without the redirect statement,
+// split at line feeds. A removal that fails is skipped; a failing split throws.
+std::vector<std::string> PageSpotLines(std::string_view page, std::string_view homeUrl);
+
 // The text split at every line feed; a CR before it stays with its piece, empty pieces
 // stay, and an empty text has no lines.
 std::vector<std::string> SplitWebLines(std::string_view text);

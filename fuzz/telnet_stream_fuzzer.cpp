@@ -1,0 +1,137 @@
+// A byte stream from a cluster node through the chunk processing: whole, byte by byte, and
+// cut at positions the fuzzer chooses. With an invalid own locator the next chunk of the cut
+// stream arrives while the message about the locator is open, as it does from a modal box's
+// own event loop.
+//
+// Input: the stream, then 2n bytes of cut positions, then one byte: the number of cuts n in
+// its high five bits, whether the own locator is invalid in its lowest.
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/text.h"
+#include "display/line_preparation.h"
+#include "support/fuzz_check.h"
+#include "tests/support/live_display.h"
+
+namespace velkaro {
+namespace {
+
+using fuzz::Check;
+using testing::LiveDisplay;
+
+struct Input {
+    std::string Stream;
+    std::vector<std::size_t> Cuts; // sorted byte positions in the stream
+    bool OwnLocatorInvalid = false;
+};
+
+Input ReadInput(const std::uint8_t* bytes, std::size_t size) {
+    Input input;
+    if (size == 0) return input;
+    const std::uint8_t flags = bytes[--size];
+    input.OwnLocatorInvalid = (flags & 1) != 0;
+    const std::size_t cutCount = std::min<std::size_t>(flags >> 3, size / 2);
+    const std::uint8_t* positions = bytes + size - 2 * cutCount;
+    input.Stream.assign(reinterpret_cast<const char*>(bytes), size - 2 * cutCount);
+    for (std::size_t k = 0; k < cutCount; ++k) {
+        const std::size_t position = positions[2 * k] << 8 | positions[2 * k + 1];
+        input.Cuts.push_back(position % (input.Stream.size() + 1));
+    }
+    std::sort(input.Cuts.begin(), input.Cuts.end());
+    return input;
+}
+
+std::vector<std::string_view> CutAt(std::string_view stream, const std::vector<std::size_t>& cuts) {
+    std::vector<std::string_view> chunks;
+    std::size_t start = 0;
+    for (std::size_t cut : cuts) {
+        chunks.push_back(stream.substr(start, cut - start));
+        start = cut;
+    }
+    chunks.push_back(stream.substr(start));
+    return chunks;
+}
+
+// The spot lines of the stream as a reader of the whole of it finds them: every piece up to
+// and with its LF, and the rest at the end, decoded and without bell pairs.
+std::vector<std::string> SpotLinesOf(std::string_view stream) {
+    std::vector<std::string> spots;
+    while (!stream.empty()) {
+        const auto end = stream.find('\n');
+        const std::size_t length = end == std::string_view::npos ? stream.size() : end + 1;
+        const std::string line = RemoveBellPairs(DecodeBytes(stream.substr(0, length)));
+        if (IsTelnetSpotLine(line)) spots.push_back(line);
+        stream.remove_prefix(length);
+    }
+    return spots;
+}
+
+struct Outcome {
+    std::vector<std::string> Spots;
+    std::vector<std::string> Replies;
+    std::vector<std::vector<Piece>> Panes; // the shown, then the back pane of every tab
+    std::string Status;
+    Colour StatusColour;
+    bool ActivityVisible;
+    std::string ActivityCaption;
+    std::string SpotCount;
+    int LocatorMessages;
+
+    friend bool operator==(const Outcome&, const Outcome&) = default;
+};
+
+Outcome Feed(const std::vector<std::string_view>& chunks, bool ownLocatorInvalid, bool reenter) {
+    LiveDisplay<> display;
+    if (ownLocatorInvalid) display.Analyser.SetOwnLocator("JS58KH");
+    std::size_t next = 0;
+    if (reenter) {
+        display.Listener.OnInvalid = [&] {
+            if (next < chunks.size()) display.Processor.ProcessTelnetChunk(chunks[next++]);
+        };
+    }
+    while (next < chunks.size())
+        display.Processor.ProcessTelnetChunk(chunks[next++]);
+    display.Processor.EndOfStream();
+
+    Outcome outcome{display.HandedOn(),
+                    display.Sender.Lines,
+                    {},
+                    display.Status.Caption(),
+                    display.Status.Background(),
+                    display.Activity.Visible(),
+                    display.Activity.Caption(),
+                    display.Console.SpotCount,
+                    display.Listener.Count};
+    for (int tab = 0; tab < TabCount; ++tab) {
+        outcome.Panes.push_back(display.Panes.Shown(tab).Runs());
+        outcome.Panes.push_back(display.Panes.Back(tab).Runs());
+    }
+    return outcome;
+}
+
+} // namespace
+} // namespace velkaro
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+    using namespace velkaro;
+    const Input input = ReadInput(bytes, size);
+    const std::string_view stream = input.Stream;
+
+    const Outcome whole = Feed({stream}, input.OwnLocatorInvalid, false);
+    Check(whole.Spots == SpotLinesOf(stream), "every spot line is handed on once, whole, in order", stream);
+    for (const std::string& reply : whole.Replies)
+        Check(reply == testing::TestSettings().OwnCall, "the login reply is the own call sign", reply);
+
+    std::vector<std::string_view> singleBytes;
+    for (std::size_t i = 0; i < stream.size(); ++i)
+        singleBytes.push_back(stream.substr(i, 1));
+    Check(Feed(singleBytes, input.OwnLocatorInvalid, false) == whole,
+          "a stream given byte by byte is handled as the whole of it", stream);
+    Check(Feed(CutAt(stream, input.Cuts), input.OwnLocatorInvalid, input.OwnLocatorInvalid) == whole,
+          "a stream cut anywhere is handled as the whole of it, also while a message is open", stream);
+    return 0;
+}
