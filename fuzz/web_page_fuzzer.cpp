@@ -14,6 +14,7 @@
 #include "display/line_preparation.h"
 #include "display/memory_label.h"
 #include "display/memory_tab_panes.h"
+#include "display/memory_tick_timer.h"
 #include "display/render.h"
 #include "display/tab_route.h"
 #include "display/web_refresh.h"
@@ -44,15 +45,6 @@ public:
         return std::nullopt;
     }
     std::vector<std::string> Messages;
-};
-
-class Timer : public TickTimer {
-public:
-    void SetEnabled(bool enabled) override { enabled_ = enabled; }
-    bool Enabled() const override { return enabled_; }
-
-private:
-    bool enabled_ = false;
 };
 
 // The page's lines, handed out from the event loop as a fetch would; the page after the
@@ -147,7 +139,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     MemoryLabel activity;
     RecordingPresenter presenter;
     PageSource source(lines, loop);
-    Timer timer;
+    MemoryTickTimer timer;
     WebRefreshCycle cycle(panes, analyser, activity, presenter, source, timer, loop);
 
     for (int refresh = 0; refresh < 2; ++refresh) {

@@ -9,6 +9,7 @@
 
 #include "display/memory_label.h"
 #include "display/memory_tab_panes.h"
+#include "display/memory_tick_timer.h"
 #include "tests/support/queued_event_loop.h"
 #include "tests/support/scripted_presenter.h"
 
@@ -65,15 +66,6 @@ public:
     bool webNothingNew = true;
 };
 
-class FakeTimer : public TickTimer {
-public:
-    void SetEnabled(bool enabled) override { enabled_ = enabled; }
-    bool Enabled() const override { return enabled_; }
-
-private:
-    bool enabled_ = false;
-};
-
 class FakeSetup : public SetupDialogOpener {
 public:
     void OpenSetupDialog() override { ++opened; }
@@ -122,7 +114,7 @@ struct Cycle {
     MemoryLabel label;
     ScriptedPresenter presenter;
     FakeWebSource source;
-    FakeTimer timer;
+    MemoryTickTimer timer;
     QueuedEventLoop loop;
     WebRefreshCycle cycle{panes, analyser, label, presenter, source, timer, loop};
 };
