@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/start.h"
+#include "tests/support/event_guard.h"
 #include "tests/support/fake_cluster_node.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/scripted_presenter.h"
@@ -90,9 +91,7 @@ protected:
     QLabel& Status() { return Window().StatusWidget(); }
     std::string StatusText() { return Status().text().toStdString(); }
 
-    bool WaitFor(const std::function<bool()>& condition, int ms = 5000) {
-        return QTest::qWaitFor(condition, ms);
-    }
+    bool WaitFor(const std::function<bool()>& condition) { return WaitForEvent(condition); }
 
     // The stored file as the first run writes it, for the test's node.
     std::string FirstRunFile(const std::string& call = "DL1ABC",

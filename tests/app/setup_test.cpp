@@ -78,7 +78,7 @@ TEST_F(SetupTest, SaveSwitchesFromTelnetToWebToFileAndBackToTelnet) {
     EXPECT_EQ(program->WebCycle().RefreshTickCount(), 60);
     ASSERT_TRUE(WaitFor([&] { return !node.ConnectionOpen(0); }));
     // The next tick refreshes.
-    ASSERT_TRUE(WaitFor([&] { return Shown(0).find("QX1AA") != std::string::npos; }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return Shown(0).find("QX1AA") != std::string::npos; }));
     EXPECT_EQ(Shown(0).find("QX7TT"), std::string::npos);
     EXPECT_NE(Settings().find("[Call]\r\nOwnCall=!NOCALL!\r\n"), std::string::npos);
     EXPECT_NE(Settings().find("[AutoUpdateCheck]\r\nUpdateCheck=on\r\n"), std::string::npos);

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/event_guard.h"
+
 namespace velkaro::testing {
 
 // One piece of a pane's line: its text and colour ("#rrggbb").
@@ -51,13 +53,13 @@ public:
         process_.waitForFinished(5000);
     }
 
-    bool Started() { return process_.waitForStarted(10000); }
+    bool Started() { return process_.waitForStarted(EventGuardMs); }
 
     // The answer of one command; empty when the program gave none in time.
     QJsonObject Ask(const QString& command) {
         if (process_.state() != QProcess::Running) return {};
         process_.write((command + QLatin1Char('\n')).toUtf8());
-        if (!QTest::qWaitFor([&] { return process_.canReadLine(); }, 20000)) {
+        if (!WaitForEvent([&] { return process_.canReadLine(); })) {
             ADD_FAILURE() << "no answer to " << command.toStdString();
             return {};
         }
@@ -99,7 +101,7 @@ public:
 
     // Asks until a line of the tab's pane holds the text.
     bool WaitForText(int tab, const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(EventGuardMs);
         std::vector<std::string> lines;
         while (std::chrono::steady_clock::now() < deadline) {
             lines = PaneText(tab);
@@ -118,9 +120,9 @@ public:
     QJsonObject Log() { return Ask(QStringLiteral("log")); }
 
     // True when the process ended by itself with exit code 0.
-    bool EndedCleanly(int ms = 20000) {
+    bool EndedCleanly() {
         // Waits with the test's own event loop running: the local servers keep answering.
-        if (!QTest::qWaitFor([&] { return process_.state() == QProcess::NotRunning; }, ms)) return false;
+        if (!WaitForEvent([&] { return process_.state() == QProcess::NotRunning; })) return false;
         return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
     }
 

@@ -97,7 +97,7 @@ protected:
         return program;
     }
 
-    bool WaitFor(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, 20000); }
+    bool WaitFor(const std::function<bool()>& condition) { return WaitForEvent(condition); }
 
     QTemporaryDir home;
     FakeClusterNode node;

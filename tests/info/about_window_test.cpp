@@ -11,6 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/event_guard.h"
+
 #include "info/about_links.h"
 #include "info/about_window_launcher.h"
 #include "tests/info/info_fakes.h"
@@ -18,6 +20,8 @@
 
 namespace velkaro {
 namespace {
+
+using testing::WaitForEvent;
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -203,7 +207,7 @@ TEST(AboutWindow, AClickOnAHotLinkOpensItsAddress) {
 TEST(AboutWindow, OkClosesAndDestroysTheWindow) {
     Window f;
     QTest::mouseClick(f.window->Command1(), Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return f.window.isNull(); }, 2000));
+    EXPECT_TRUE(WaitForEvent([&] { return f.window.isNull(); }));
 }
 
 TEST(AboutWindowLauncher, OpensOneWindowCentredOnTheMainWindow) {
@@ -226,7 +230,7 @@ TEST(AboutWindowLauncher, OpensOneWindowCentredOnTheMainWindow) {
     EXPECT_EQ(about.Window(), window.data());
 
     window->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 2000));
+    ASSERT_TRUE(WaitForEvent([&] { return window.isNull(); }));
     EXPECT_EQ(about.Window(), nullptr);
     about.OpenAboutWindow(main);
     EXPECT_NE(about.Window(), nullptr);

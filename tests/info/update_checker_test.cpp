@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/event_guard.h"
+
 #include "config/profile_file.h"
 #include "display/memory_label.h"
 #include "info/update_switch.h"
@@ -18,6 +20,8 @@
 
 namespace velkaro {
 namespace {
+
+using testing::WaitForEvent;
 
 using namespace std::chrono_literals;
 using ::testing::IsEmpty;
@@ -31,11 +35,11 @@ struct Checker {
     std::optional<bool> Check() {
         std::optional<bool> newer;
         EXPECT_TRUE(checker.CheckForUpdate([&](bool n) { newer = n; }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return newer.has_value(); }, 10000));
+        EXPECT_TRUE(WaitForEvent([&] { return newer.has_value(); }));
         return newer;
     }
     bool WaitUntilIdle() {
-        return QTest::qWaitFor([&] { return !checker.Checking(); }, 10000);
+        return WaitForEvent([&] { return !checker.Checking(); });
     }
 
     MemoryLabel label;
@@ -157,13 +161,13 @@ TEST(CheckForUpdatesButton, AnswersNoUpdatesUnlessTheQuestionWasAsked) {
 
     Checker same(server.Url("/same"));
     same.checker.CheckForUpdatesClicked();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !same.presenter.Shown.empty(); }, 10000));
+    ASSERT_TRUE(WaitForEvent([&] { return !same.presenter.Shown.empty(); }));
     ASSERT_EQ(same.presenter.Shown.size(), 1U);
     ExpectNoUpdatesBox(same.presenter.Shown[0]);
 
     Checker newer(server.Url("/newer"));
     newer.checker.CheckForUpdatesClicked();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !newer.presenter.Shown.empty(); }, 10000));
+    ASSERT_TRUE(WaitForEvent([&] { return !newer.presenter.Shown.empty(); }));
     ASSERT_TRUE(newer.WaitUntilIdle());
     QTest::qWait(50);
     ASSERT_EQ(newer.presenter.Shown.size(), 1U);
@@ -173,7 +177,7 @@ TEST(CheckForUpdatesButton, AnswersNoUpdatesUnlessTheQuestionWasAsked) {
 TEST(CheckForUpdatesButton, OfflineTheNoUpdatesBoxFollowsTheWarning) {
     Checker f(OfflineUrl());
     f.checker.CheckForUpdatesClicked();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return f.presenter.Shown.size() >= 2; }, 10000));
+    ASSERT_TRUE(WaitForEvent([&] { return f.presenter.Shown.size() >= 2; }));
     ExpectFetchWarning(f.presenter.Shown[0]);
     ExpectNoUpdatesBox(f.presenter.Shown[1]);
 }

@@ -28,7 +28,7 @@ protected:
     void StartLoggedIn() {
         WriteBytes(SettingsFile(), FirstRunFile());
         ASSERT_TRUE(Start());
-        ASSERT_TRUE(RunEventLoopUntil([&] { return BackgroundOf(Status()) == QColor(255, 255, 0); }, 10s));
+        ASSERT_TRUE(RunEventLoopUntil([&] { return BackgroundOf(Status()) == QColor(255, 255, 0); }));
     }
 
     TelnetConsole& Console() { return program->Console(); }

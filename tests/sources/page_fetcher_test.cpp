@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/event_guard.h"
+
 #include "display/memory_label.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/misbehaving_web_server.h"
@@ -14,6 +16,8 @@
 
 namespace velkaro {
 namespace {
+
+using testing::WaitForEvent;
 
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
@@ -24,10 +28,10 @@ struct Fetch {
         : fetcher(label, presenter, timeout) {}
 
     // Fetches url and waits for the result.
-    std::optional<FetchResult> Get(const QUrl& url, int waitMs = 10000) {
+    std::optional<FetchResult> Get(const QUrl& url) {
         std::optional<FetchResult> result;
         EXPECT_TRUE(fetcher.FetchPage(url, [&](const FetchResult& r) { result = r; }));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, waitMs));
+        EXPECT_TRUE(WaitForEvent([&] { return result.has_value(); }));
         return result;
     }
     int Attempts() const {
@@ -131,7 +135,7 @@ TEST(FetchPage, AServerThatNeverAnswersTimesOutEveryAttempt) {
     HttpTestServer server;
     server.Serve("/stalled", HttpResponse::Stalled());
     Fetch f(50ms);
-    const auto result = f.Get(server.Url("/stalled"), 20000);
+    const auto result = f.Get(server.Url("/stalled"));
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->Opened);
     EXPECT_EQ(server.RequestCount("/stalled"), 11);
@@ -153,7 +157,7 @@ TEST(FetchPage, RunsFromTheEventLoopWhileTheServerIsSlow) {
     EXPECT_FALSE(result); // returned before the page came
     EXPECT_TRUE(f.fetcher.Busy());
     EXPECT_FALSE(f.fetcher.FetchPage(server.Url("/slow"), [](const FetchResult&) {}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return result.has_value(); }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return result.has_value(); }));
     EXPECT_GE(ticks, 5); // other events ran meanwhile
     EXPECT_EQ(result->Body, "late page");
     EXPECT_EQ(server.RequestCount("/slow"), 1);
@@ -165,7 +169,7 @@ TEST(FetchPage, ACancelledFetchNeverReports) {
     Fetch f;
     bool reported = false;
     ASSERT_TRUE(f.fetcher.FetchPage(server.Url("/slow"), [&](const FetchResult&) { reported = true; }));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.RequestCount("/slow") == 1; }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return server.RequestCount("/slow") == 1; }));
     f.fetcher.Cancel();
     EXPECT_FALSE(f.fetcher.Busy());
     QTest::qWait(400);
@@ -192,7 +196,7 @@ TEST(FetchPage, APageLargerThanTheLimitIsNotReadButReported) {
         server.SetAnswer(server.Endless(c.BodyBytes, c.Announced, [] { return std::string(64 * 1024, 'x'); }));
         Fetch f;
         const QUrl url = server.Url("/page?count=200");
-        const auto result = f.Get(url, 30000);
+        const auto result = f.Get(url);
         ASSERT_TRUE(result);
         SCOPED_TRACE(std::to_string(c.BodyBytes) + (c.Announced ? " announced" : " not announced"));
         EXPECT_EQ(f.Attempts(), 1);

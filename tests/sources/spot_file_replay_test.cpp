@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/event_guard.h"
+
 #include "display/line_preparation.h"
 #include "sources/line_assembler.h"
 #include "sources/telnet_session.h"
@@ -19,6 +21,8 @@
 
 namespace velkaro {
 namespace {
+
+using testing::WaitForEvent;
 
 using testing::ClusterSpot;
 using testing::FakeClusterNode;
@@ -42,7 +46,7 @@ protected:
     void ReplayToTheEnd(const QString& path) {
         QSignalSpy finished(&replay, &SpotFileReplay::replayFinished);
         replay.ReplaySpotFile(path);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 10000));
+        ASSERT_TRUE(WaitForEvent([&] { return finished.count() == 1; }));
         EXPECT_FALSE(replay.Running());
     }
 
@@ -71,13 +75,13 @@ TEST_F(SpotFileReplayTest, AReplayShowsWhatTheLiveSessionShowedForTheSameText) {
     LiveDisplay<> live;
     TelnetSession session(live.Processor, live.Status, live.Console, presenter);
     session.ConnectTelnetCluster(testing::TestSettings(node.PortText()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return live.Status.Background() == StatusYellow; }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return live.Status.Background() == StatusYellow; }));
     for (std::size_t at = 0; at < text.size(); at += 37) {
         const std::size_t received = live.Console.ReceivedText.size();
         node.Send(text.substr(at, 37));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return live.Console.ReceivedText.size() > received; }, 5000));
+        ASSERT_TRUE(WaitForEvent([&] { return live.Console.ReceivedText.size() > received; }));
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return live.HandedOn().size() == 5; }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return live.HandedOn().size() == 5; }));
 
     ReplayToTheEnd(WriteFile(text));
     ASSERT_EQ(display.HandedOn().size(), 5U);
@@ -104,7 +108,7 @@ TEST_F(SpotFileReplayTest, ALongFileIsReplayedInSlicesFromTheEventLoop) {
         otherEventRan = true;
         handedOnThen = display.HandedOn().size();
     });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 20000));
+    ASSERT_TRUE(WaitForEvent([&] { return finished.count() == 1; }));
     EXPECT_TRUE(otherEventRan);
     EXPECT_LT(handedOnThen, static_cast<std::size_t>(lines)); // the window was not held up to the end
     EXPECT_EQ(display.Processor.SpotHistory().Count(), lines);
@@ -121,7 +125,7 @@ TEST_F(SpotFileReplayTest, StoppingEndsTheReplayAtOnce) {
     QSignalSpy finished(&replay, &SpotFileReplay::replayFinished);
     QObject::connect(&replay, &SpotFileReplay::replayProgress, [&] { replay.StopReplay(); });
     replay.ReplaySpotFile(WriteFile(text));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return finished.count() == 1; }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return finished.count() == 1; }));
     EXPECT_FALSE(replay.Running());
     QTest::qWait(50);
     EXPECT_EQ(display.Processor.SpotHistory().Count(), SpotFileReplay::LinesPerSlice); // one slice, no more

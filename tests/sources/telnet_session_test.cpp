@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/event_guard.h"
+
 #include "display/line_preparation.h"
 #include "sources/telnet_status.h"
 #include "support/cluster_lines.h"
@@ -18,6 +20,8 @@
 
 namespace velkaro {
 namespace {
+
+using testing::WaitForEvent;
 
 using testing::ClusterSpot;
 using testing::FakeClusterNode;
@@ -36,14 +40,14 @@ protected:
     void LogIn() {
         session.ConnectTelnetCluster(settings);
         ASSERT_TRUE(
-            QTest::qWaitFor([&] { return display.Status.Caption() == ConnectedToCaption(settings); }, 5000));
+            WaitForEvent([&] { return display.Status.Caption() == ConnectedToCaption(settings); }));
     }
     // Sends the bytes and waits until the session has read all of them, so that the next
     // bytes sent arrive in a chunk of their own.
     void SendAndWait(const std::string& bytes) {
         const std::size_t expected = display.Console.ReceivedText.size() + bytes.size();
         node.Send(bytes);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return display.Console.ReceivedText.size() >= expected; }, 5000));
+        ASSERT_TRUE(WaitForEvent([&] { return display.Console.ReceivedText.size() >= expected; }));
     }
     bool StatusShowsNotConnected() const {
         return display.Status.Caption() == NotConnectedCaption && display.Status.Background() == StatusRed &&
@@ -70,13 +74,13 @@ TEST_F(TelnetSessionTest, LogsInWithTheCallSignAndShowsTheBannerAfterThePrompt) 
     EXPECT_EQ(display.Console.Call, "QX1ABC");
     EXPECT_TRUE(display.Console.Minimised);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.TelnetConnected(); }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return session.TelnetConnected(); }));
     EXPECT_EQ(display.Console.State.Caption(), " Connected");
     EXPECT_EQ(display.Console.State.Background(), StatusGreen);
     EXPECT_EQ(display.Status.Caption(), trying); // "Connected to" waits for the prompt
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return node.Call() == "QX1ABC"; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return display.Status.Background() == StatusYellow; }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return node.Call() == "QX1ABC"; }));
+    ASSERT_TRUE(WaitForEvent([&] { return display.Status.Background() == StatusYellow; }));
     EXPECT_EQ(display.Status.Caption(), " Connected to TE1ST 127.0.0.1:" + node.PortText());
     EXPECT_EQ(display.Status.Captions(),
               (std::vector<std::string>{trying, trying, display.Status.Caption()}));
@@ -124,7 +128,7 @@ TEST_F(TelnetSessionTest, ACloseByTheNodeShowsNotConnectedWithoutAMessage) {
     LogIn();
     node.Send(SpotB.substr(0, 70)); // a last line without its end is not lost
     node.DropConnection();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !session.TelnetConnected(); }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return !session.TelnetConnected(); }));
     EXPECT_TRUE(StatusShowsNotConnected());
     EXPECT_TRUE(presenter.Shown.empty());
     EXPECT_EQ(display.HandedOn(), std::vector<std::string>{SpotB.substr(0, 70)});
@@ -136,7 +140,7 @@ TEST_F(TelnetSessionTest, AConnectionErrorShowsTheFailureMessage) {
     const std::string port = std::to_string(closed.serverPort());
     closed.close(); // nothing listens there any more: the connection is refused
     session.ConnectTelnetCluster(testing::TestSettings(port));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !presenter.Shown.empty(); }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return !presenter.Shown.empty(); }));
     ASSERT_EQ(presenter.Shown.size(), 1U);
     EXPECT_EQ(
         presenter.Shown[0].Text,
@@ -154,8 +158,8 @@ TEST_F(TelnetSessionTest, ConnectingWhileConnectedClosesTheOpenConnectionFirst) 
     session.ConnectTelnetCluster(settings);
     EXPECT_FALSE(session.TelnetConnected());
     ASSERT_TRUE(
-        QTest::qWaitFor([&] { return node.ConnectionCount() == 2 && !node.ConnectionOpen(0); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return display.Status.Background() == StatusYellow; }, 5000));
+        WaitForEvent([&] { return node.ConnectionCount() == 2 && !node.ConnectionOpen(0); }));
+    ASSERT_TRUE(WaitForEvent([&] { return display.Status.Background() == StatusYellow; }));
     EXPECT_TRUE(session.TelnetConnected());
     EXPECT_TRUE(node.ConnectionOpen(1));
     for (const std::string& caption : display.Status.Captions())
@@ -174,7 +178,7 @@ TEST_F(TelnetSessionTest, APortThatIsNotANumberGivesTheFailureMessage) {
         EXPECT_EQ(display.Status.Caption(), before) << port;
     }
     // The open connection was closed before the port was read, and no other was made.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !node.ConnectionOpen(0); }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return !node.ConnectionOpen(0); }));
     QTest::qWait(100);
     EXPECT_EQ(node.ConnectionCount(), 1);
     EXPECT_EQ(TelnetPortNumber(" 7300 "), 7300);
@@ -187,7 +191,7 @@ TEST_F(TelnetSessionTest, SentLinesAreUtf8WithCrLfAndPausedAfterEachSend) {
     sinceFirstSend.start();
     session.SendLine("SH/FDX/20 on vhf");
     session.SendLine("talk QX2AB gr\xC3\xBC\xC3\x9F" "e");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return node.ReceivedLines().size() == 3; }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return node.ReceivedLines().size() == 3; }));
     EXPECT_GE(sinceFirstSend.elapsed(), TelnetSession::SendPauseMs - 1); // the second waited
     const auto& lines = node.ReceivedLines();
     EXPECT_EQ(lines[0], "QX1ABC");
@@ -207,7 +211,7 @@ TEST_F(TelnetSessionTest, DataArrivingWhileASpotIsProcessedIsHandledAfterwards) 
     };
     node.Send(SpotA);
     // Nothing more arrives after the box has closed.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return display.HandedOn().size() == 3; }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return display.HandedOn().size() == 3; }));
     EXPECT_EQ(display.HandedOn(), (std::vector<std::string>{RemoveBellPairs(SpotA), SpotC, SpotD}));
     EXPECT_EQ(display.Listener.Count, 1);
     EXPECT_TRUE(display.Panes.Shown(0).Text().starts_with(SpotD.substr(6, 30)))
@@ -217,14 +221,14 @@ TEST_F(TelnetSessionTest, DataArrivingWhileASpotIsProcessedIsHandledAfterwards) 
 TEST_F(TelnetSessionTest, ASilentNodeLeavesTheSessionTryingToConnect) {
     node.StopAnswering();
     session.ConnectTelnetCluster(settings);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return session.TelnetConnected(); }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return session.TelnetConnected(); }));
     QTest::qWait(200);
     EXPECT_EQ(display.Status.Caption(), TryingToConnectCaption(settings));
     EXPECT_EQ(display.Status.Background(), StatusWhite);
     EXPECT_TRUE(node.ReceivedLines().empty());
     session.CloseTelnet();
     EXPECT_FALSE(session.TelnetConnected());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !node.ConnectionOpen(0); }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return !node.ConnectionOpen(0); }));
     EXPECT_EQ(display.Status.Caption(), TryingToConnectCaption(settings)); // closed without the close event
 }
 
@@ -242,7 +246,7 @@ TEST_F(TelnetSessionTest, AFloodIsReadASliceAtATime) {
     };
     const std::int64_t chunksBefore = session.ChunkLog().Count();
     testing::ThreadedFeeder feeder(static_cast<int>(node.NewestConnection()->socketDescriptor()), source);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return display.Processor.SpotHistory().Count() == spots; }, 60000))
+    ASSERT_TRUE(WaitForEvent([&] { return display.Processor.SpotHistory().Count() == spots; }))
         << display.Processor.SpotHistory().Count();
     const std::vector<std::string> handedOn = display.HandedOn();
     for (int i = 0; i < spots; ++i)

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "tests/support/event_guard.h"
+
 #include "tests/support/columns.h"
 
 #include "display/memory_label.h"
@@ -18,6 +20,8 @@
 // The web source as a whole: page fetch, extraction and refresh cycle against a local server.
 namespace velkaro {
 namespace {
+
+using testing::WaitForEvent;
 
 using namespace std::chrono_literals;
 using ::testing::Contains;
@@ -45,7 +49,7 @@ struct WebSource {
 
     void Refresh() {
         ASSERT_TRUE(cycle.RefreshWebSpots());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !cycle.Running(); }, 20000));
+        ASSERT_TRUE(WaitForEvent([&] { return !cycle.Running(); }));
     }
     std::string Shown(int tab) { return panes.Shown(tab).Text(); }
 
@@ -235,7 +239,7 @@ TEST(WebClusterRefresh, AStalledServerTimesOutAndTheWindowKeepsRunning) {
 
     ASSERT_TRUE(web.cycle.RefreshWebSpots());
     EXPECT_FALSE(web.cycle.RefreshWebSpots()); // a click meanwhile starts nothing
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !web.cycle.Running(); }, 20000));
+    ASSERT_TRUE(WaitForEvent([&] { return !web.cycle.Running(); }));
     EXPECT_EQ(server.RequestCount(PagePath), 11);
     EXPECT_EQ(web.presenter.Shown.size(), 1U);
     EXPECT_EQ(web.label.Caption(), "OFFLINE !");
@@ -247,11 +251,11 @@ TEST(WebClusterRefresh, ARefreshAskedForDuringASlowPageIsDropped) {
     server.Serve(PagePath, HttpResponse::Slow(FixtureBytes("web/spots.html"), 200ms));
     WebSource web(server);
     ASSERT_TRUE(web.cycle.RefreshWebSpots());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return server.RequestCount(PagePath) == 1; }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return server.RequestCount(PagePath) == 1; }));
     EXPECT_FALSE(web.cycle.RefreshWebSpots());
     web.cycle.SetRefreshTickCount(59);
     web.cycle.TimerTick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !web.cycle.Running(); }, 5000));
+    ASSERT_TRUE(WaitForEvent([&] { return !web.cycle.Running(); }));
     QTest::qWait(300);
     EXPECT_EQ(server.RequestCount(PagePath), 1);
     EXPECT_EQ(web.Shown(0), EsShown + OwnSquareShown + HfShown + BlankShown);
@@ -288,7 +292,7 @@ TEST(WebClusterRefresh, TheTimerRefreshesOnTheSixtiethTick) {
             fastTimer.SetEnabled(false);
     });
     fastTimer.SetEnabled(true);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return ticks == 60 && !web.cycle.Running(); }, 10000));
+    ASSERT_TRUE(WaitForEvent([&] { return ticks == 60 && !web.cycle.Running(); }));
     EXPECT_EQ(server.Requests().size(), 1U);
     EXPECT_EQ(web.cycle.RefreshTickCount(), 0);
     EXPECT_EQ(web.Shown(3), EsShown);

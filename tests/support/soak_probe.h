@@ -88,7 +88,8 @@ inline double Mebibytes(std::int64_t bytes) {
 // Runs a plain event loop, as the program's own, until done() holds or the time is up.
 // QTest::qWaitFor sleeps between its rounds of events, which would show up as gaps in the
 // heartbeat that the program never caused.
-inline bool RunEventLoopUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+inline bool RunEventLoopUntil(const std::function<bool()>& done,
+                              std::chrono::milliseconds timeout = std::chrono::minutes(5)) {
     if (done()) return true;
     QEventLoop loop;
     QTimer check;
