@@ -3,20 +3,12 @@
 #include "analysis/es_path.h"
 #include "analysis/locator.h"
 #include "analysis/mode_tag.h"
-#include "analysis/text.h"
 
 namespace velkaro {
 
-SpotAnalyser::SpotAnalyser(const ColumnTable& columns, std::string ownLocator, AnalysisListener* listener)
-    : columns_(&columns), ownLocator_(std::move(ownLocator)), listener_(listener) {}
-
-void SpotAnalyser::SelectColumnTable(std::string_view sourceMode) {
-    const std::string mode = AsciiUpper(sourceMode);
-    if (mode == "WEBCLUSTER")
-        columns_ = &WebColumns;
-    else if (mode == "TELNETCLUSTER" || mode == "FILE")
-        columns_ = &TelnetColumns;
-}
+SpotAnalyser::SpotAnalyser(const ColumnTable& columns, std::string ownLocator,
+                           OwnLocatorInvalidHandler onInvalid)
+    : columns_(&columns), ownLocator_(std::move(ownLocator)), onInvalid_(std::move(onInvalid)) {}
 
 bool SpotAnalyser::AnalyseSpotLine(std::string_view line) {
     ExtractFields(line, *columns_, spot_);
@@ -25,13 +17,11 @@ bool SpotAnalyser::AnalyseSpotLine(std::string_view line) {
     spot_.Locator1 = std::move(found.Locator1);
     spot_.Locator2 = std::move(found.Locator2);
     spot_.Mode = RecogniseMode(spot_.RestText, spot_.Locator1, spot_.Locator2);
-    if (spot_.Locator2.empty())
-        return false;
+    if (spot_.Locator2.empty()) return false;
 
     const auto path = ComputeEsPath(spot_.Locator1, spot_.Locator2, spot_.FrequencyMHz, ownLocator_);
     if (!path) {
-        if (listener_)
-            listener_->OwnLocatorInvalid(ownLocator_);
+        if (onInvalid_) onInvalid_(ownLocator_);
         return false;
     }
     spot_.Locator1 = path->Locator1;

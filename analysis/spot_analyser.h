@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -8,23 +9,18 @@
 
 namespace velkaro {
 
-// Told when a two-locator spot cannot be computed because the own locator is invalid.
-class AnalysisListener {
-public:
-    virtual ~AnalysisListener() = default;
-    virtual void OwnLocatorInvalid(std::string_view ownLocator) = 0;
-};
-
 // Responsible for the current spot: analyses one line at a time into it. Fields the
 // line does not rewrite (the Es results of spots with fewer than two locators) keep the
 // values of the last spot for which the Es path was computed.
 class SpotAnalyser {
 public:
-    SpotAnalyser(const ColumnTable& columns, std::string ownLocator, AnalysisListener* listener = nullptr);
+    // Told when a two-locator spot cannot be computed because the own locator is invalid.
+    using OwnLocatorInvalidHandler = std::function<void(std::string_view ownLocator)>;
 
-    // "WEBCLUSTER" selects the web columns, "TELNETCLUSTER" and "FILE" the telnet ones
-    // (compared upper-cased); any other text keeps the active table.
-    void SelectColumnTable(std::string_view sourceMode);
+    SpotAnalyser(const ColumnTable& columns, std::string ownLocator, OwnLocatorInvalidHandler onInvalid = {});
+
+    // The layout of the lines to come: WebColumns or TelnetColumns.
+    void SetColumns(const ColumnTable& columns) { columns_ = &columns; }
     const ColumnTable& ActiveColumns() const { return *columns_; }
 
     void SetOwnLocator(std::string ownLocator) { ownLocator_ = std::move(ownLocator); }
@@ -39,7 +35,7 @@ public:
 private:
     const ColumnTable* columns_;
     std::string ownLocator_;
-    AnalysisListener* listener_;
+    OwnLocatorInvalidHandler onInvalid_;
     Spot spot_;
 };
 

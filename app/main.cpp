@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
     velkaro::ProgramHooks hooks;
     hooks.Presenter = &presenter;
     hooks.Urls = &urls;
-    hooks.About = &about;
+    hooks.OpenAbout = [&about](QWidget& mainWindow) { about.OpenAboutWindow(mainWindow); };
     hooks.ChooseFile = [](const velkaro::FileDialogRequest& request) {
         return QFileDialog::getOpenFileName(QApplication::activeWindow(), request.Title, request.Folder,
                                             request.Filter);

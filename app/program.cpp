@@ -6,34 +6,56 @@
 #include <QUrl>
 
 #include "analysis/text.h"
-#include "config/built_in_values.h"
-#include "sources/telnet_status.h"
+#include "app/station_prompts.h"
+#include "app/status_line.h"
+#include "display/spot_lines.h"
 #include "ui/widget_look.h"
 
 namespace velkaro {
 
 Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
     : environment_(std::move(environment)), presenter_(*hooks.Presenter),
-      chooseFile_(std::move(hooks.ChooseFile)), endProgram_(std::move(hooks.EndProgram)), about_(hooks.About),
-      urls_(hooks.Urls ? *hooks.Urls : systemUrls_), setup_(&window_),
-      store_(environment_.Folder / SettingsFileName, environment_.Defaults, presenter_),
-      analyser_(TelnetColumns, "", this), live_(window_.Panes(), analyser_, window_.ActivityLabel()),
-      chunks_(live_, window_.Panes(), window_.StatusLabel(), window_.ActivityLabel(), console_),
-      telnet_(chunks_, window_.StatusLabel(), console_, presenter_), replay_(chunks_, presenter_),
-      fetcher_(window_.ActivityLabel(), presenter_),
-      webPage_(fetcher_, QUrl(QString::fromStdString(environment_.WebClusterUrl)), window_.Panes(),
-               window_.ActivityLabel()),
-      web_(window_.Panes(), analyser_, window_.ActivityLabel(), presenter_, webPage_, timer_, eventLoop_),
-      updates_(environment_.UpdatePage, window_.ActivityLabel(), presenter_, urls_, *this) {
+      chooseFile_(std::move(hooks.ChooseFile)), endProgram_(std::move(hooks.EndProgram)),
+      openAbout_(std::move(hooks.OpenAbout)), now_(std::move(hooks.Now)),
+      urls_(hooks.Urls ? *hooks.Urls : systemUrls_),
+      store_(environment_.Folder / SettingsFileName, environment_.Defaults),
+      analyser_(TelnetColumns, "",
+                [this](std::string_view) {
+                    presenter_.ShowMessage(
+                        Message{"Own Locator in " + std::string(SettingsFileName) + " is wrong !",
+                                std::nullopt, MessageIcon::None, MessageButtons::Ok});
+                }),
+      live_(log_, analyser_), window_(log_), setup_(&window_),
+      webPage_(fetcher_, QUrl(QString::fromStdString(environment_.WebClusterUrl))),
+      web_(
+          log_, analyser_,
+          [this](std::function<void(WebPage)> done) { webPage_.FetchSpotLines(std::move(done)); },
+          [this] { webPage_.Cancel(); }, [this] { return Now(); }),
+      updates_(environment_.UpdatePage, presenter_, urls_, [this](std::string_view value) {
+          settings_.UpdateCheck = std::string(value);
+          const std::optional<WriteFailure> failure = store_.WriteValue(SettingKeys::UpdateCheck, value);
+          // A file already known to be unwritable has been reported once.
+          if (failure && !unsavedSettings_) ReportWriteFailure(failure);
+          if (failure) unsavedSettings_ = true;
+      }) {
+    refreshTimer_.setInterval(std::chrono::seconds(1));
+    ConnectSignals();
+}
+
+Program::~Program() {
+    // Nothing may reach the windows while the sources go.
+    StopSources();
+}
+
+void Program::ConnectSignals() {
     QObject::connect(&window_, &MainWindow::setupRequested, &window_, [this] { OpenSetupDialog(); });
-    QObject::connect(&window_, &MainWindow::aboutRequested, &window_, [this] { AboutClick(); });
-    QObject::connect(&window_, &MainWindow::endRequested, &window_, [this] { CommandEndClick(); });
-    QObject::connect(&window_, &MainWindow::statusClicked, &window_,
-                     [this] { web_.StatusLabelClicked(sourceMode_, telnet_.TelnetConnected(), *this); });
-    QObject::connect(&timer_, &RefreshTimer::ticked, &window_, [this] { web_.TimerTick(); });
+    QObject::connect(&window_, &MainWindow::consoleRequested, &window_, [this] { OpenConsole(); });
+    QObject::connect(&window_, &MainWindow::aboutRequested, &window_, [this] { OpenAbout(); });
+    QObject::connect(&window_, &MainWindow::endRequested, &window_, [this] { End(); });
+    QObject::connect(&window_, &MainWindow::statusClicked, &window_, [this] { StatusClicked(); });
 
     QObject::connect(&setup_, &SetupDialog::saveClicked, &setup_, [this] { SetupSave(); });
-    QObject::connect(&setup_, &QDialog::rejected, &setup_, [this] { SetupExit(); });
+    QObject::connect(&setup_, &QDialog::rejected, &setup_, [this] { setup_.SetSaveEnabled(false); });
     QObject::connect(&setup_, &SetupDialog::clusterRowClicked, &setup_,
                      [this](int row) { ClusterRowClicked(row); });
     QObject::connect(&setup_, &SetupDialog::autoUpdateClicked, &setup_,
@@ -43,35 +65,111 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
 
     QObject::connect(&console_, &TelnetConsole::sendClicked, &console_,
                      [this] { telnet_.SendLine(console_.CommandText()); });
-    QObject::connect(&console_, &TelnetConsole::writeDebugFileClicked, &console_,
-                     [this] { ConsoleWriteDebugFile(); });
-    QObject::connect(&console_, &TelnetConsole::loadDebugFileClicked, &console_,
-                     [this] { ConsoleLoadDebugFile(); });
-    QObject::connect(&console_, &TelnetConsole::connectClicked, &console_, [this] { Connect(); });
+    QObject::connect(&console_, &TelnetConsole::saveDebugFileClicked, &console_, [this] { SaveDebugFile(); });
+    QObject::connect(&console_, &TelnetConsole::loadDebugFileClicked, &console_, [this] { LoadDebugFile(); });
+    QObject::connect(&console_, &TelnetConsole::connectClicked, &console_, [this] { ConsoleConnect(); });
 
+    QObject::connect(&telnet_, &TelnetSession::stateChanged, &window_,
+                     [this](TelnetState state, const QString&) { ShowTelnetState(state); });
+    QObject::connect(&telnet_, &TelnetSession::connectionFailed, &window_,
+                     [this](const QString& reason) { ShowConnectionFailure(reason); });
+    QObject::connect(&telnet_, &TelnetSession::chunkReceived, &console_, [this](const QByteArray& bytes) {
+        console_.AppendReceivedText(
+            DecodeBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    });
+    QObject::connect(&telnet_, &TelnetSession::spotLineReceived, &window_,
+                     [this](const std::string& line) { ShowLiveSpot(line); });
+    QObject::connect(&telnet_, &TelnetSession::promptReceived, &window_,
+                     [this](const std::string& prompt) { log_.AddNewest(BannerLines(prompt)); });
+
+    QObject::connect(&replay_, &SpotFileReplay::spotLineReplayed, &window_,
+                     [this](const std::string& line) { ShowLiveSpot(line); });
     QObject::connect(&replay_, &SpotFileReplay::replayProgress, &window_,
                      [this](qint64 done, qint64 total) { window_.ShowReplayProgress(done, total); });
-    QObject::connect(&replay_, &SpotFileReplay::replayFinished, &window_, [this] { ReplayFinished(); });
+    QObject::connect(&replay_, &SpotFileReplay::replayFinished, &window_, [this] { ReplayEnded(); });
+    QObject::connect(&replay_, &SpotFileReplay::replayFailed, &window_, [this](const QString& message) {
+        ReplayEnded();
+        presenter_.ShowMessage(
+            {message.toStdString(), "Attention!", MessageIcon::Exclamation, MessageButtons::Ok});
+    });
+
+    live_.OnCountsChanged = [this] { console_.SetSpotCounts(live_.SpotCount(), live_.SkippedCount()); };
+
+    QObject::connect(&refreshTimer_, &QTimer::timeout, &window_, [this] { web_.TimerTick(); });
+    QObject::connect(&fetcher_, &PageFetcher::stageChanged, &window_, [this](FetchStage stage) {
+        if (stage == FetchStage::TryingToConnect) window_.ShowActivity("trying to connect");
+        if (stage == FetchStage::Requesting) window_.ShowActivity("requesting");
+    });
+    web_.OnStage = [this](WebRefreshStage stage, const std::string& failure) {
+        ShowWebStage(stage, failure);
+    };
 }
 
-Program::~Program() {
-    // Nothing may reach the windows while the sources go.
-    StopSources();
+std::chrono::sys_seconds Program::Now() const {
+    if (now_) return now_();
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 }
 
-void Program::FormLoad() {
+void Program::ShowLiveSpot(const std::string& line) {
+    live_.ProcessLiveSpot(line, Now());
+}
+
+void Program::ShowTelnetState(TelnetState state) {
+    console_.ShowConnected(state == TelnetState::Open || state == TelnetState::LoggedIn);
+    // The status line belongs to the source of the mode; a node closed on the way to
+    // another source has nothing more to say there.
+    if (mode_ != SourceMode::Telnet) return;
+    const StatusLook look = TelnetStatus(state, telnet_.Settings());
+    window_.ShowStatus(look.Text, look.Background);
+}
+
+void Program::ShowConnectionFailure(const QString&) {
+    presenter_.ShowMessage(
+        {ConnectionFailureText, ConnectionFailureTitle, MessageIcon::Information, MessageButtons::Ok});
+}
+
+void Program::ShowWebStage(WebRefreshStage stage, const std::string& failure) {
+    switch (stage) {
+    case WebRefreshStage::Downloading:
+        window_.ShowActivity("DOWNLOADING");
+        return;
+    case WebRefreshStage::Calculating:
+        window_.ShowActivity("CALCULATING");
+        return;
+    case WebRefreshStage::Drawn:
+    case WebRefreshStage::Unchanged: {
+        window_.HideActivity();
+        const StatusLook look = ListenStatus(environment_.WebClusterUrl);
+        window_.ShowStatus(look.Text, look.Background);
+        return;
+    }
+    case WebRefreshStage::ServerDown:
+        window_.ShowActivity("OFFLINE !");
+        return;
+    case WebRefreshStage::Failed: {
+        window_.ShowActivity("OFFLINE !");
+        const StatusLook look = WebFailureStatus(environment_.WebClusterUrl, failure);
+        window_.ShowStatus(look.Text, look.Background);
+        return;
+    }
+    }
+}
+
+void Program::Start() {
     if (ended_) return;
     window_.setWindowTitle(QStringLiteral("VELKARO V") +
                            QString::fromStdString(environment_.Defaults.ProgramVersion) +
                            QStringLiteral("      MUF Calculator by QX9ZZV"));
     telnet_.ChunkLog().CutBack();
-    chunks_.SpotHistory().CutBack();
-    if (sourceMode_.empty()) sourceMode_ = TelnetMode;
     web_.SetRefreshTickCount(0);
     webPage_.ForgetLastWebPage();
     UseDefaultTelnetNodeIfNone(settings_, environment_.Defaults);
 
-    RestoreAndShowMainWindow();
+    // The window shows before the first-run prompts, so that they stand over it.
+    const StoredPlacement stored = store_.ReadStoredPlacement();
+    window_.PlaceAt(stored.TopLeft);
+    window_.SetSelectedTab(stored.Tab);
+    window_.ShowNormalAndRaise();
     const Loaded loaded = LoadSettings();
     if (loaded == Loaded::Ended) return;
     if (loaded == Loaded::Created) {
@@ -81,41 +179,68 @@ void Program::FormLoad() {
         if (ended_) return;
     }
 
-    const std::string call = AsciiUpper(settings_.OwnCall);
-    if (call == "!NOCALL!")
-        sourceMode_ = WebMode;
-    else if (call == "!FILE!")
-        sourceMode_ = FileMode;
-    ShowOwnStation();
+    if (IsReservedCall(settings_.OwnCall)) mode_ = SourceModeForCall(settings_.OwnCall);
+    window_.ShowOwnStation(settings_.OwnCall, settings_.OwnLocator);
     const StoredPlacement placement = StoredPlacementOf(settings_);
     window_.SetSelectedTab(placement.Tab);
     setup_.SetSaveEnabled(false);
-    webPage_.SetWebNothingNew(true);
     window_.PlaceAt(placement.TopLeft);
     CentreOn(setup_, window_);
 
     ApplyCommandLine();
     if (ended_) return;
-    analyser_.SelectColumnTable(sourceMode_);
-    if (IsDeveloperMachine(environment_.ComputerName, environment_.DeveloperMachines) &&
-        AsciiUpper(sourceMode_) == TelnetMode) {
-        console_.SetConnectionFields(settings_.Telnet_Host, settings_.Telnet_Port, settings_.OwnCall);
-        console_.PrepareMinimised();
-        console_.show();
+    SwitchTo(mode_);
+    if (ended_) return;
+    if (mode_ == SourceMode::Telnet && firstRun_) {
+        CentreOn(setup_, window_);
+        setup_.show();
+        setup_.raise();
+        setup_.activateWindow();
     }
-    SetUpMainWindow();
-    StartSource();
+    firstRun_ = false;
 }
 
-void Program::Connect() {
-    if (AsciiUpper(sourceMode_) == WebMode) {
-        timer_.SetEnabled(true);
+void Program::SwitchTo(SourceMode mode) {
+    const std::optional<SourceMode> before = arranged_;
+    mode_ = mode;
+    StopSources();
+    arranged_ = mode;
+    analyser_.SetColumns(mode == SourceMode::Web ? WebColumns : TelnetColumns);
+    window_.HideStatus();
+    window_.HideActivity();
+    // Reconnecting to a node keeps what it sent before; any other switch starts afresh.
+    if (!(before == SourceMode::Telnet && mode == SourceMode::Telnet)) log_.Clear();
+    switch (mode) {
+    case SourceMode::Web: {
+        window_.SetSpotPointSize(WebPointSize);
+        const StatusLook look = ListenStatus(environment_.WebClusterUrl);
+        window_.ShowStatus(look.Text, look.Background);
+        refreshTimer_.start();
         web_.RefreshWebSpots();
-    } else {
-        replay_.StopReplay();
-        sourceMode_ = TelnetMode;
+        return;
     }
-    FormLoad();
+    case SourceMode::Telnet:
+        window_.SetSpotPointSize(TelnetPointSize);
+        console_.SetConnectionFields(settings_.TelnetHost, settings_.TelnetPort, settings_.OwnCall);
+        telnet_.ConnectTelnetCluster(Node());
+        return;
+    case SourceMode::File:
+        window_.SetSpotPointSize(TelnetPointSize);
+        ReplaySpotFile();
+        return;
+    }
+}
+
+void Program::StopSources() {
+    refreshTimer_.stop();
+    web_.Stop();
+    telnet_.CloseTelnet();
+    replay_.StopReplay();
+}
+
+TelnetSettings Program::Node() const {
+    return TelnetSettings{settings_.TelnetCall, settings_.TelnetHost, settings_.TelnetPort,
+                          settings_.OwnCall};
 }
 
 Program::Loaded Program::LoadSettings() {
@@ -124,17 +249,29 @@ Program::Loaded Program::LoadSettings() {
         ShowSettingsInDialog();
         return Loaded::Read;
     }
-    const LoadOutcome outcome = store_.LoadSettings(settings_);
-    if (outcome.EndProgram) {
+    if (!store_.LoadSettings(settings_)) return CreateSettingsFile();
+    ShowSettingsInDialog();
+    return Loaded::Read;
+}
+
+// The first-run questions, then the new file. A cancelled call-sign prompt ends the program.
+Program::Loaded Program::CreateSettingsFile() {
+    const SettingsDefaults& defaults = environment_.Defaults;
+    const auto call =
+        AskOwnCall(settings_.OwnCall, defaults.DefaultCallAnswer, defaults.MakerCallCode, presenter_);
+    if (!call) {
+        settings_.OwnCall.clear();
         EndAfterCancelledCall();
         return Loaded::Ended;
     }
-    if (outcome.Failure) {
+    const std::string locator = AskFirstRunLocator(defaults.DefaultLocator, presenter_);
+    const std::optional<WriteFailure> failure = store_.CreateSettingsFile(settings_, *call, locator);
+    if (failure) {
         unsavedSettings_ = true;
-        ReportWriteFailure(outcome.Failure);
+        ReportWriteFailure(failure);
     }
     ShowSettingsInDialog();
-    return outcome.FirstRun ? Loaded::Created : Loaded::Read;
+    return Loaded::Created;
 }
 
 void Program::ShowSettingsInDialog() {
@@ -145,19 +282,13 @@ void Program::ShowSettingsInDialog() {
     analyser_.SetOwnLocator(settings_.OwnLocator);
 }
 
-void Program::ShowOwnStation() {
-    window_.OwnCallLabel().SetCaption("CALL " + settings_.OwnCall);
-    window_.OwnCallLabel().SetVisible(true);
-    window_.OwnLocatorLabel().SetCaption("LOC " + settings_.OwnLocator);
-    window_.OwnLocatorLabel().SetVisible(true);
-}
-
 void Program::ReportWriteFailure(const std::optional<WriteFailure>& failure, bool atExit) {
     if (!failure) return;
     // On the way out the user has been told already if the file could not be written before.
     if (atExit && writeFailureShown_) return;
     writeFailureShown_ = true;
-    presenter_.ShowMessage(WriteFailureMessage(*failure));
+    presenter_.ShowMessage(
+        {WriteFailureText(*failure), std::nullopt, MessageIcon::Exclamation, MessageButtons::Ok});
 }
 
 void Program::EndAfterCancelledCall() {
@@ -165,99 +296,20 @@ void Program::EndAfterCancelledCall() {
     // it stays exactly as it was, rather than being rewritten with a position in it.
     std::error_code error;
     keepSettingsFile_ = std::filesystem::exists(store_.File(), error);
-    StopSources();
     SavePositionAndExit();
 }
 
 void Program::ApplyCommandLine() {
     const CommandLineChoice choice = ApplyCommandLineOption(environment_.OptionText, environment_.Presets);
-    if (choice.SourceMode) sourceMode_ = *choice.SourceMode;
-    if (choice.TelnetHost) settings_.Telnet_Host = *choice.TelnetHost;
-    if (choice.TelnetPort) settings_.Telnet_Port = *choice.TelnetPort;
-    if (choice.Unknown) presenter_.ShowMessage(*choice.Unknown);
+    if (choice.SourceMode) mode_ = *choice.SourceMode;
+    if (choice.TelnetHost) settings_.TelnetHost = *choice.TelnetHost;
+    if (choice.TelnetPort) settings_.TelnetPort = *choice.TelnetPort;
+    if (choice.Unknown)
+        presenter_.ShowMessage({*choice.Unknown, std::nullopt, MessageIcon::None, MessageButtons::Ok});
 }
 
-void Program::RestoreAndShowMainWindow() {
-    window_.ResetStatusLine();
-    const StoredPlacement placement = store_.ReadStoredPlacement();
-    window_.PlaceAt(placement.TopLeft);
-    CentreOn(setup_, window_);
-    ApplySourceModeLayout(false, placement.Tab);
-    window_.ShowNormalAndRaise();
-}
-
-void Program::SetUpMainWindow() {
-    window_.ResetStatusLine();
-    ApplySourceModeLayout(true, StoredPlacementOf(settings_).Tab);
-    if (AsciiUpper(sourceMode_) == TelnetMode && firstRun_) {
-        CentreOn(setup_, window_);
-        setup_.show();
-        setup_.raise();
-        setup_.activateWindow();
-    }
-    firstRun_ = false;
-}
-
-void Program::ApplySourceModeLayout(bool setUp, int tab) {
-    const std::string mode = AsciiUpper(sourceMode_);
-    TabPanes& panes = window_.Panes();
-    if (mode == WebMode) {
-        SetPaneFontSize(panes, WebFontSize);
-        ClearAllPanes(panes);
-        window_.StatusLabel().SetCaption(ListenCaption());
-        window_.StatusLabel().SetBackground(StatusYellow);
-        window_.StatusLabel().SetVisible(true);
-        if (setUp) {
-            timer_.SetEnabled(true);
-            web_.RefreshWebSpots();
-        }
-        return;
-    }
-    if (mode != TelnetMode && mode != FileMode) return;
-    SetPaneFontSize(panes, TelnetFontSize);
-    timer_.SetEnabled(false);
-    window_.ActivityLabel().SetVisible(false);
-    window_.SetSelectedTab(tab);
-    if (mode == FileMode) {
-        web_.SetAutoRefreshOff();
-        webPage_.SetWebNothingNew(false);
-    }
-}
-
-void Program::StartSource() {
-    const std::string mode = AsciiUpper(sourceMode_);
-    if (mode == TelnetMode)
-        telnet_.ConnectTelnetCluster(CurrentTelnetSettings());
-    else if (mode == WebMode)
-        timer_.SetEnabled(true);
-    else if (mode == FileMode)
-        ReplaySpotFile();
-}
-
-void Program::StopSources() {
-    timer_.SetEnabled(false);
-    web_.Stop();
-    telnet_.CloseTelnet();
-    replay_.StopReplay();
-}
-
-TelnetSettings Program::CurrentTelnetSettings() const {
-    return TelnetSettings{settings_.Telnet_Call, settings_.Telnet_Host, settings_.Telnet_Port,
-                          settings_.OwnCall};
-}
-
-std::string Program::ListenCaption() const {
-    // The scheme and host of the page (and its port, where it has one).
-    const QUrl url(QString::fromStdString(environment_.WebClusterUrl));
-    return "Listen to " +
-           url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
-               .toString()
-               .toStdString();
-}
-
-void Program::CommandEndClick() {
+void Program::End() {
     if (ended_) return;
-    StopSources();
     SavePositionAndExit();
 }
 
@@ -281,23 +333,23 @@ void Program::SavePositionAndExit() {
     if (endProgram_) endProgram_();
 }
 
-void Program::OwnLocatorInvalid(std::string_view) {
-    presenter_.ShowMessage(Message{"Own Locator in " + std::string(SettingsFileName) + " is wrong !",
-                                   std::nullopt, MessageIcon::None, MessageButtons::Ok});
+void Program::OpenAbout() {
+    if (openAbout_) openAbout_(window_);
 }
 
-void Program::WriteUpdateSwitch(std::string_view value) {
-    settings_.UpdateCheck = std::string(value);
-    const std::optional<WriteFailure> failure = store_.WriteValue("AutoUpdateCheck", "UpdateCheck", value);
-    // A file already known to be unwritable has been reported once.
-    if (failure && !unsavedSettings_) ReportWriteFailure(failure);
-    if (failure) unsavedSettings_ = true;
+void Program::OpenConsole() {
+    console_.setWindowState(console_.windowState() & ~Qt::WindowMinimized);
+    console_.show();
+    console_.raise();
+    console_.activateWindow();
 }
 
-void Program::AboutClick() {
-    timer_.SetEnabled(false);
-    if (about_) about_->OpenAboutWindow(window_);
-    if (AsciiUpper(sourceMode_) == WebMode) timer_.SetEnabled(true);
+void Program::StatusClicked() {
+    if (mode_ == SourceMode::Web) {
+        web_.RefreshWebSpots();
+        return;
+    }
+    if (mode_ == SourceMode::Telnet && !telnet_.TelnetConnected()) OpenSetupDialog();
 }
 
 } // namespace velkaro

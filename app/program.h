@@ -1,44 +1,57 @@
 #pragma once
 
-#include <cstddef>
+// The road of a spot from the socket to the screen:
+//  1. TelnetSession reads a slice of bytes from its QTcpSocket (sources/telnet_session.cpp)
+//     and records the chunk for the debug file (chunkReceived goes to the console).
+//  2. Its TelnetChunkProcessor assembles lines across chunks (sources/line_assembler.cpp),
+//     answers the login request with the call sign and recognises the prompt.
+//  3. Each "DX de " line with a frequency above 0 leaves the session as spotLineReceived.
+//  4. Program::ShowLiveSpot stamps it with its arrival time and hands it to the
+//     LiveSpotProcessor (display/live_spot_processor.cpp), which queues it while another is
+//     being handled.
+//  5. LiveSpotLine (display/spot_lines.cpp) cuts it to the live layout and runs the
+//     SpotAnalyser (analysis/): fields, locators, mode tag, Es path, MUF, FOT, far point.
+//  6. RenderSpotPieces (display/render.cpp) turns the analysed spot into coloured pieces and
+//     TabRoute picks its tabs; together with the record they make a LogLine.
+//  7. SpotLog::AddNewest (display/spot_log.cpp) holds the line once and puts it on top of
+//     every tab it is routed to, trimming each tab to its newest lines.
+//  8. Each tab's SpotLogView (ui/spot_log_view.cpp) is told of the change, keeps the
+//     reader's place and paints the lines in view when control returns to the event loop.
+// A replayed file (SpotFileReplay) joins at step 4; the web page (WebClusterPage and
+// WebRefreshCycle) is analysed line by line at step 5 and replaces the log in one step.
+
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <QString>
+#include <QTimer>
 
 #include "analysis/spot_analyser.h"
 #include "config/command_line.h"
 #include "config/settings.h"
+#include "config/source_mode.h"
 #include "display/live_spot_processor.h"
-#include "display/setup_dialog_opener.h"
+#include "display/spot_log.h"
 #include "display/web_refresh.h"
 #include "info/update_checker.h"
 #include "info/update_page.h"
-#include "info/update_switch.h"
 #include "info/url_opener.h"
 #include "sources/page_fetcher.h"
-#include "sources/qt_event_loop.h"
-#include "sources/refresh_timer.h"
 #include "sources/spot_file_replay.h"
-#include "sources/telnet_chunk_processor.h"
 #include "sources/telnet_session.h"
 #include "sources/web_cluster_page.h"
-#include "ui/about_window_opener.h"
 #include "ui/main_window.h"
+#include "ui/message_presenter.h"
 #include "ui/setup_dialog.h"
 #include "ui/telnet_console.h"
 
 namespace velkaro {
 
-inline constexpr char WebMode[] = "WEBCLUSTER";
-inline constexpr char TelnetMode[] = "TELNETCLUSTER";
-inline constexpr char FileMode[] = "FILE";
 inline constexpr char DebugFileName[] = "Telnet_Debug_Datei.txt";
-inline constexpr int TelnetFontSize = 10; // the panes' points in the telnet and file modes
 
 // The replay's file dialog; the chosen file, or an empty text when none was chosen.
 struct FileDialogRequest {
@@ -54,8 +67,6 @@ struct ProgramEnvironment {
     SettingsDefaults Defaults;
     PresetNodes Presets;
     std::string WebClusterUrl;
-    std::string ComputerName;
-    std::vector<std::string> DeveloperMachines;
     std::string OptionText;         // the source option of the command line
     velkaro::UpdatePage UpdatePage; // no address: no update check
 };
@@ -64,108 +75,116 @@ struct ProgramEnvironment {
 struct ProgramHooks {
     MessagePresenter* Presenter = nullptr;
     FileChooser ChooseFile;
-    std::function<void()> EndProgram; // the process is to end
-    AboutWindowOpener* About = nullptr;
+    std::function<void()> EndProgram;                   // the process is to end
+    std::function<void(QWidget& mainWindow)> OpenAbout; // none: the About command does nothing
     UrlOpener* Urls = nullptr; // opens the download page; none: the system's default programs
+    std::function<std::chrono::sys_seconds()> Now; // the UTC time; none: the system clock
 };
 
 // Responsible for the program as a whole: start-up, the switch between the spot sources,
-// the setup dialog's Save, the console's buttons and the end. It owns the windows and the
-// sources and wires the ones to the others; the windows only report what the user does.
-class Program : public SetupDialogOpener, public AnalysisListener, public UpdateSwitchWriter {
+// the setup dialog's Save, the console's buttons and the end. It owns the spot log, the
+// windows and the sources and wires the ones to the others: the sources report what
+// happens, the windows show it and report what the user does.
+class Program {
 public:
     Program(ProgramEnvironment environment, ProgramHooks hooks);
-    ~Program() override;
+    ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
     // Start-up: settings (with the first-run prompts), command line, window, source. The
     // console's Connect runs it again.
-    void FormLoad();
+    void Start();
     // EXIT, and the main window closed in any other way.
-    void CommandEndClick();
+    void End();
     // Stores the position and tab, closes the windows and ends the program; only once.
     void SavePositionAndExit();
-    // The Setup menu command.
-    void OpenSetupDialog() override;
-    void OwnLocatorInvalid(std::string_view ownLocator) override;
-    // The update check box writes its state into the settings at once.
-    void WriteUpdateSwitch(std::string_view value) override;
+    void OpenSetupDialog();
+    void OpenAbout();
+    void OpenConsole();
+    // Stops the source running now, arranges the window for the mode and starts its source.
+    void SwitchTo(SourceMode mode);
 
     bool Ended() const { return ended_; }
-    const std::string& SourceMode() const { return sourceMode_; }
+    SourceMode Mode() const { return mode_; }
     const Settings& CurrentSettings() const { return settings_; }
 
     MainWindow& Window() { return window_; }
     SetupDialog& Setup() { return setup_; }
     TelnetConsole& Console() { return console_; }
+    const SpotLog& Log() const { return log_; }
+    const LiveSpotProcessor& LiveSpots() const { return live_; }
     const TelnetSession& Telnet() const { return telnet_; }
     const SpotFileReplay& Replay() const { return replay_; }
     const WebRefreshCycle& WebCycle() const { return web_; }
-    const RefreshTimer& Timer() const { return timer_; }
+    // The one-second tick that counts down to the web page's refresh.
+    bool RefreshTimerRunning() const { return refreshTimer_.isActive(); }
 
 private:
     enum class Loaded { Read, Created, Ended };
 
-    void Connect();
+    void ConnectSignals();
+    std::chrono::sys_seconds Now() const;
+    void ShowLiveSpot(const std::string& line);
+    void ShowTelnetState(TelnetState state);
+    void ShowWebStage(WebRefreshStage stage, const std::string& failure);
+    void ShowConnectionFailure(const QString& reason);
+
     // The settings load with its messages; a cancelled call-sign prompt ends the program.
     Loaded LoadSettings();
+    Loaded CreateSettingsFile();
     void ShowSettingsInDialog();
-    void ShowOwnStation();
     void ReportWriteFailure(const std::optional<WriteFailure>& failure, bool atExit = false);
     void EndAfterCancelledCall();
     void ApplyCommandLine();
-
-    void RestoreAndShowMainWindow();
-    void SetUpMainWindow();
-    void ApplySourceModeLayout(bool setUp, int tab);
-    void StartSource();
     void StopSources();
-    TelnetSettings CurrentTelnetSettings() const;
-    std::string ListenCaption() const;
+    TelnetSettings Node() const;
 
     void PrepareSetupDialog(bool show);
     void LoadClusterList();
     void MarkCurrentCluster(bool marked);
     void ClusterRowClicked(int row);
     void SetupSave();
-    void SaveFileBranch(const std::string& callInUse);
-    void SetupExit();
-    void AboutClick();
+    void StatusClicked();
 
+    QString ChooseReplayFile();
     void ReplaySpotFile();
-    void ReplayFinished();
-    void ConsoleLoadDebugFile();
-    void ConsoleWriteDebugFile();
+    void LoadDebugFile();
+    void ReplayEnded();
+    void ConsoleConnect();
+    void SaveDebugFile();
 
     ProgramEnvironment environment_;
     MessagePresenter& presenter_;
     FileChooser chooseFile_;
     std::function<void()> endProgram_;
-    AboutWindowOpener* about_;
+    std::function<void(QWidget&)> openAbout_;
+    std::function<std::chrono::sys_seconds()> now_;
     DesktopUrlOpener systemUrls_;
     UrlOpener& urls_;
-
-    // The windows first: the sources write into them until they go.
-    MainWindow window_;
-    SetupDialog setup_;
-    TelnetConsole console_;
 
     Settings settings_;
     SettingsStore store_;
     SpotAnalyser analyser_;
+    // The log before the windows that show it: it goes after them.
+    SpotLog log_;
     LiveSpotProcessor live_;
-    TelnetChunkProcessor chunks_;
+
+    MainWindow window_;
+    SetupDialog setup_;
+    TelnetConsole console_;
+
     TelnetSession telnet_;
     SpotFileReplay replay_;
     PageFetcher fetcher_;
     WebClusterPage webPage_;
-    RefreshTimer timer_;
-    QtEventLoop eventLoop_;
     WebRefreshCycle web_;
+    QTimer refreshTimer_;
     UpdateChecker updates_;
 
-    std::string sourceMode_;
+    SourceMode mode_ = SourceMode::Telnet;
+    QString chosenReplayFile_;           // chosen before the switch to the replay, which then takes it
+    std::optional<SourceMode> arranged_; // the mode the window and the sources are set up for
     bool firstRun_ = false;
     std::string callAtDialogOpen_;
     std::size_t currentClusterIndex_ = 0; // 0: no entry has matched yet

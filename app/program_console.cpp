@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <utility>
 
 #include <QPushButton>
 
@@ -18,32 +19,38 @@ const QString ReplayDialogFilter = QStringLiteral("E-skip files (*.txt, *.txt);;
 
 } // namespace
 
-void Program::ReplaySpotFile() {
-    const QString path = chooseFile_ ? chooseFile_({ReplayDialogTitle, ReplayDialogFilter,
-                                                    QString::fromStdString(environment_.Folder.string())})
-                                     : QString();
-    replay_.ReplaySpotFile(path);
-    if (replay_.Running()) console_.LoadDebugFileButton().setEnabled(false);
+QString Program::ChooseReplayFile() {
+    if (!chooseFile_) return {};
+    return chooseFile_(
+        {ReplayDialogTitle, ReplayDialogFilter, QString::fromStdString(environment_.Folder.string())});
 }
 
-void Program::ReplayFinished() {
+void Program::ReplaySpotFile() {
+    const QString path =
+        chosenReplayFile_.isEmpty() ? ChooseReplayFile() : std::exchange(chosenReplayFile_, {});
+    if (path.isEmpty()) return; // no file chosen
+    console_.LoadDebugFileButton().setEnabled(false);
+    replay_.ReplaySpotFile(path);
+}
+
+// The file first: a cancelled choice leaves the running source as it was.
+void Program::LoadDebugFile() {
+    chosenReplayFile_ = ChooseReplayFile();
+    if (chosenReplayFile_.isEmpty()) return;
+    SwitchTo(SourceMode::File);
+}
+
+void Program::ReplayEnded() {
     window_.HideReplayProgress();
     console_.LoadDebugFileButton().setEnabled(true);
 }
 
-void Program::ConsoleLoadDebugFile() {
-    console_.LoadDebugFileButton().setEnabled(false);
-    sourceMode_ = FileMode;
-    timer_.SetEnabled(false);
-    web_.Stop();
-    window_.ActivityLabel().SetVisible(false);
-    // Recorded lines are telnet lines, whatever the mode was.
-    analyser_.SelectColumnTable(FileMode);
-    ReplaySpotFile();
-    if (!replay_.Running()) console_.LoadDebugFileButton().setEnabled(true);
+void Program::ConsoleConnect() {
+    if (mode_ != SourceMode::Web) mode_ = SourceMode::Telnet;
+    Start();
 }
 
-void Program::ConsoleWriteDebugFile() {
+void Program::SaveDebugFile() {
     const std::filesystem::path file = environment_.Folder / DebugFileName;
     std::string bytes;
     for (const std::string& chunk : telnet_.ChunkLog().Entries())

@@ -1,9 +1,7 @@
 #include "app/program.h"
 
-#include "analysis/text.h"
-#include "config/own_station.h"
+#include "app/station_prompts.h"
 #include "sources/cluster_list.h"
-#include "sources/telnet_status.h"
 #include "ui/widget_look.h"
 
 // The setup dialog: opening, the cluster list, Save with its switch between the sources.
@@ -23,14 +21,12 @@ void Program::OpenSetupDialog() {
 
 void Program::PrepareSetupDialog(bool show) {
     callAtDialogOpen_ = settings_.OwnCall;
-    timer_.SetEnabled(false);
     // Edits left from an exit without saving give way to the stored settings.
     if (LoadSettings() == Loaded::Ended) return;
     CentreOn(setup_, window_);
-    const std::string mode = AsciiUpper(sourceMode_);
-    if (mode == TelnetMode)
+    if (mode_ == SourceMode::Telnet)
         LoadClusterList();
-    else if (mode == WebMode)
+    else if (mode_ == SourceMode::Web)
         setup_.SetClusterListVisible(false);
     MarkCurrentCluster(true);
     setup_.ShowUnchangedLook();
@@ -39,14 +35,13 @@ void Program::PrepareSetupDialog(bool show) {
         setup_.raise();
         setup_.activateWindow();
     }
-    if (mode == WebMode) timer_.SetEnabled(true);
 }
 
 void Program::LoadClusterList() {
     const auto entries = ReadClusterListFile(environment_.Folder / ClusterListFileName);
     if (!entries) return; // the list keeps what it shows
     setup_.FillClusterList(*entries);
-    if (const auto index = MatchingClusterIndex(*entries, settings_.Telnet_Call))
+    if (const auto index = MatchingClusterIndex(*entries, settings_.TelnetCall))
         currentClusterIndex_ = *index;
 }
 
@@ -59,47 +54,41 @@ void Program::MarkCurrentCluster(bool marked) {
 void Program::ClusterRowClicked(int row) {
     const ClusterListEntry entry = setup_.ListRow(row);
     const ClusterChoice choice = ChooseCluster(entry.Name, entry.Host, entry.Port);
-    settings_.Telnet_Call = choice.Telnet_Call;
-    settings_.Telnet_Host = choice.Telnet_Host;
-    settings_.Telnet_Port = choice.Telnet_Port;
+    settings_.TelnetCall = choice.NodeName;
+    settings_.TelnetHost = choice.Host;
+    settings_.TelnetPort = choice.Port;
     MarkCurrentCluster(false);
     setup_.ShowChangedLook();
 }
 
-void Program::SetupExit() {
-    setup_.SetSaveEnabled(false);
-}
-
 void Program::SetupSave() {
-    StopSources();
+    // Everything is checked before the running source is touched: a refused entry leaves it
+    // running as it was.
     const auto locator = CheckSetupLocator(setup_.LocatorText(), presenter_);
     if (!locator) {
-        // The sources stay stopped until a Save succeeds.
         setup_.SetLocatorText("");
         return;
     }
-    settings_.OwnLocator = *locator;
-    analyser_.SetOwnLocator(*locator);
-    // The call sign in use until now: the file replay keeps it.
-    const std::string callInUse = settings_.OwnCall;
-    const auto call =
-        CheckSetupCall(setup_.CallText(), callAtDialogOpen_, environment_.Defaults.DefaultCallAnswer,
-                       environment_.Defaults.MakerCallCode, presenter_);
+    const SettingsDefaults& defaults = environment_.Defaults;
+    const auto call = CheckSetupCall(setup_.CallText(), callAtDialogOpen_, defaults.DefaultCallAnswer,
+                                     defaults.MakerCallCode, presenter_);
     if (!call) {
         EndAfterCancelledCall();
         return;
     }
-    settings_.OwnCall = *call;
+    settings_.OwnLocator = *locator;
+    analyser_.SetOwnLocator(*locator);
     setup_.SetCallText(*call);
 
-    const std::string previousMode = AsciiUpper(sourceMode_);
-    const std::string upperCall = AsciiUpper(*call);
-    if (upperCall == "!FILE!") {
-        SaveFileBranch(callInUse);
+    const SourceMode mode = SourceModeForCall(*call);
+    if (mode == SourceMode::File) {
+        // "!FILE!" only chooses the replay: the user's call sign stays, in memory and in the
+        // file, so that the next start logs in with it and not with someone else's.
+        setup_.hide();
+        SwitchTo(SourceMode::File);
         return;
     }
-    sourceMode_ = upperCall == "!NOCALL!" ? WebMode : TelnetMode;
-
+    settings_.OwnCall = *call;
     const SetupDialogValues values{setup_.CallText(), setup_.LocatorText(), setup_.AutoUpdateChecked()};
     settings_.UpdateCheck = values.UpdateCheckChecked ? "on" : "off";
     const auto failure = store_.WriteAllSettings(settings_, values, window_.Position());
@@ -108,48 +97,16 @@ void Program::SetupSave() {
     if (LoadSettings() == Loaded::Ended) return;
     setup_.SetSaveEnabled(false);
     setup_.hide();
-    ShowOwnStation();
-    webPage_.SetWebNothingNew(false);
+    window_.ShowOwnStation(settings_.OwnCall, settings_.OwnLocator);
     webPage_.ForgetLastWebPage();
-
-    TabPanes& panes = window_.Panes();
-    if (sourceMode_ == WebMode) {
+    if (mode == SourceMode::Web) {
         console_.hide();
-        analyser_.SelectColumnTable(WebMode);
-        SetPaneFontSize(panes, WebFontSize);
-        ClearAllPanes(panes);
-        window_.StatusLabel().SetCaption(ListenCaption());
-        window_.StatusLabel().SetBackground(StatusYellow);
-        window_.StatusLabel().SetVisible(true);
-        // The next tick, about a second from now, refreshes.
-        web_.SetRefreshTickCount(RefreshTicks);
-        timer_.SetEnabled(true);
-        return;
-    }
-    analyser_.SelectColumnTable(TelnetMode);
-    window_.StatusLabel().SetCaption(TryingToConnectCaption(CurrentTelnetSettings()));
-    window_.StatusLabel().SetBackground(StatusWhite);
-    timer_.SetEnabled(false);
-    SetPaneFontSize(panes, TelnetFontSize);
-    if (previousMode == WebMode || previousMode == FileMode) {
+    } else if (arranged_ != SourceMode::Telnet) {
+        // Coming to a node from another source, its console is at hand, minimised.
+        console_.setWindowState(console_.windowState() | Qt::WindowMinimized);
         console_.show();
-        ClearAllPanes(panes);
     }
-    telnet_.ConnectTelnetCluster(CurrentTelnetSettings());
-}
-
-void Program::SaveFileBranch(const std::string& callInUse) {
-    sourceMode_ = FileMode;
-    // "!FILE!" only chooses the replay: the user's call sign stays, in memory and in the file,
-    // so that the next start logs in with it and not with someone else's.
-    settings_.OwnCall = callInUse;
-    setup_.hide();
-    analyser_.SelectColumnTable(FileMode);
-    SetPaneFontSize(window_.Panes(), TelnetFontSize);
-    ClearAllPanes(window_.Panes());
-    // No connection is kept in this mode: the status line would tell of one that is gone.
-    window_.ResetStatusLine();
-    ReplaySpotFile();
+    SwitchTo(mode);
 }
 
 } // namespace velkaro

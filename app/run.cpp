@@ -23,7 +23,7 @@ int RunVelkaro(const std::vector<std::string>& arguments, ProgramEnvironment env
                      [&program] { program.SavePositionAndExit(); });
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp,
                      [&program] { program.SavePositionAndExit(); });
-    const TerminationSignals terminationSignals([&program] { program.CommandEndClick(); });
+    const TerminationSignals terminationSignals([&program] { program.End(); });
     return QApplication::exec();
 }
 

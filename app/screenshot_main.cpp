@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     environment.Folder = home.path().toStdString();
     environment.OptionText = "/FILE";
     velkaro::Program program(environment, hooks);
-    program.FormLoad();
+    program.Start();
 
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
-#include <QSysInfo>
 
 #include "config/built_in_values.h"
 #include "config/program_folder.h"
@@ -29,11 +28,7 @@ ProgramEnvironment BuiltInEnvironment() {
     environment.Defaults = BuiltInSettingsDefaults();
     environment.Presets = BuiltInPresetNodes();
     environment.WebClusterUrl = WebClusterUrl();
-    environment.DeveloperMachines = BuiltInDeveloperMachines();
     environment.UpdatePage = BuiltInUpdatePage();
-    const QByteArray computerName = qgetenv("COMPUTERNAME");
-    environment.ComputerName =
-        computerName.isEmpty() ? QSysInfo::machineHostName().toStdString() : computerName.toStdString();
     return environment;
 }
 
@@ -79,7 +74,7 @@ StartResult StartVelkaro(const std::vector<std::string>& arguments, ProgramEnvir
     environment.OptionText = line.OptionText;
     PrepareProgramFolder(environment.Folder);
     auto program = std::make_unique<Program>(std::move(environment), std::move(hooks));
-    program->FormLoad();
+    program->Start();
     return {std::move(program), 0};
 }
 

@@ -18,7 +18,7 @@ struct FolderPlaces {
     std::filesystem::path UserConfigFolder; // ~/.config/velkaro
 };
 
-// The values the program is built with, and the computer's name.
+// The values the program is built with.
 ProgramEnvironment BuiltInEnvironment();
 FolderPlaces SystemFolderPlaces();
 

@@ -14,10 +14,10 @@
 namespace velkaro {
 namespace {
 
-const std::string OneLocatorLine = PrepareLiveLine(
-    "DX de SM5XYZ:   144370.0  OH1ABC       KP20 ms 26 pings               1251Z KP03\r\n");
-const std::string TwoLocatorLine = PrepareLiveLine(
-    "DX de DL1ABC:    50313.0  EA7ABC       JN58KH<ES>IM78AB tnx fb sig    1246Z\r\n");
+const std::string OneLocatorLine =
+    PrepareLiveLine("DX de SM5XYZ:   144370.0  OH1ABC       KP20 ms 26 pings               1251Z KP03\r\n");
+const std::string TwoLocatorLine =
+    PrepareLiveLine("DX de DL1ABC:    50313.0  EA7ABC       JN58KH<ES>IM78AB tnx fb sig    1246Z\r\n");
 
 void AnalyseOneLocatorLine(benchmark::State& state) {
     SpotAnalyser analyser(TelnetColumns, "JO40AA");
@@ -46,13 +46,8 @@ BENCHMARK(FindFarPointAlone)->Unit(benchmark::kMicrosecond);
 void RenderEsSpot(benchmark::State& state) {
     SpotAnalyser analyser(TelnetColumns, "JO40AA");
     analyser.AnalyseSpotLine(TwoLocatorLine);
-    MemoryPane panes[TabCount];
-    const PaneSet set{&panes[0], &panes[1], &panes[2], &panes[3]};
-    for (auto _ : state) {
-        RenderSpot(TwoLocatorLine, analyser.CurrentSpot(), "JO40AA", set);
-        for (MemoryPane& pane : panes)
-            pane.Clear();
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(RenderSpotPieces(TwoLocatorLine, analyser.CurrentSpot(), "JO40AA"));
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(RenderEsSpot);

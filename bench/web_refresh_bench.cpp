@@ -13,29 +13,36 @@
 #include "analysis/spot_analyser.h"
 #include "analysis/text.h"
 #include "display/line_preparation.h"
-#include "display/memory_label.h"
 #include "display/render.h"
+#include "display/spot_lines.h"
 #include "display/web_refresh.h"
 #include "sources/page_fetcher.h"
-#include "sources/qt_event_loop.h"
-#include "sources/refresh_timer.h"
 #include "sources/web_cluster_page.h"
 #include "sources/web_page.h"
 #include "spot_generator.h"
 #include "tests/support/http_test_server.h"
-#include "tests/support/scripted_presenter.h"
-#include "ui/qt_tab_panes.h"
+#include "ui/spot_log_view.h"
 
 // One web refresh of a page of 200 spots fetched from a local server, and each of its
-// steps on its own: fetch, extraction, analysis, rendering, publishing.
+// steps on its own: fetch, extraction, analysis, rendering, drawing.
 namespace velkaro {
 namespace {
 
 constexpr std::size_t PageSpots = 200;
 const QString PagePath = "/DxSpots.aspx";
 
-// The panes every benchmark here draws into: the program's own, offscreen.
-std::unique_ptr<TabPanes> MakePanes() { return std::make_unique<QtTabPanes>(); }
+// The four tabs every benchmark here draws into: the program's own views, offscreen.
+struct ShownTabs {
+    ShownTabs() {
+        for (int tab = 0; tab < TabCount; ++tab) {
+            views.push_back(std::make_unique<SpotLogView>(log, tab));
+            views.back()->resize(1100, 600);
+            views.back()->show();
+        }
+    }
+    SpotLog log;
+    std::vector<std::unique_ptr<SpotLogView>> views;
+};
 
 std::string Placed(std::string line, std::size_t start, std::string_view text) {
     line.resize(start - 1, ' ');
@@ -69,8 +76,7 @@ QByteArray WebPageOfSpots(std::size_t count) {
     Spot spot;
     for (std::size_t spots = 0; spots < count;) {
         const std::string line = generator.NextLine();
-        if (!IsTelnetSpotLine(line))
-            continue;
+        if (!IsTelnetSpotLine(line)) continue;
         ExtractFields(PrepareLiveLine(line), TelnetColumns, spot);
         std::string web = Placed("", 1, TrimSpaces(spot.Spotter));
         web = Placed(web, 13, TrimSpaces(CutField(PrepareLiveLine(line), {10, 11})));
@@ -96,9 +102,7 @@ void SpinUntil(const std::function<bool()>& done) {
 void Fetch(benchmark::State& state) {
     HttpTestServer server;
     server.Serve(PagePath, HttpResponse::Page(WebPageOfSpots(PageSpots)));
-    MemoryLabel label;
-    ScriptedPresenter presenter;
-    PageFetcher fetcher(label, presenter);
+    PageFetcher fetcher;
     std::size_t bytes = 0;
     for (auto _ : state) {
         bool done = false;
@@ -125,7 +129,9 @@ void Extraction(benchmark::State& state) {
 }
 BENCHMARK(Extraction)->Unit(benchmark::kMicrosecond);
 
-std::vector<std::string> PageLines() { return SplitWebLines(StripTags(Text(WebPageOfSpots(PageSpots)))); }
+std::vector<std::string> PageLines() {
+    return SplitWebLines(StripTags(Text(WebPageOfSpots(PageSpots))));
+}
 
 // Decoding, analysing and rebuilding every line, as the refresh does before rendering.
 void Analysis(benchmark::State& state) {
@@ -137,7 +143,8 @@ void Analysis(benchmark::State& state) {
             const auto start = std::chrono::steady_clock::now();
             const std::string decoded = DecodeWebLine(line);
             analyser.AnalyseSpotLine(decoded);
-            benchmark::DoNotOptimize(RebuildWebLine(decoded, analyser.CurrentSpot(), analyser.ActiveColumns()));
+            benchmark::DoNotOptimize(
+                RebuildWebLine(decoded, analyser.CurrentSpot(), analyser.ActiveColumns()));
             slowest = std::max(slowest, std::chrono::steady_clock::now() - start);
         }
     }
@@ -157,52 +164,51 @@ std::vector<PreparedSpot> PreparedSpots() {
     for (const std::string& line : PageLines()) {
         const std::string decoded = DecodeWebLine(line);
         analyser.AnalyseSpotLine(decoded);
-        spots.push_back({RebuildWebLine(decoded, analyser.CurrentSpot(), WebColumns), analyser.CurrentSpot()});
+        spots.push_back(
+            {RebuildWebLine(decoded, analyser.CurrentSpot(), WebColumns), analyser.CurrentSpot()});
     }
     return spots;
 }
 
 void Rendering(benchmark::State& state) {
     const std::vector<PreparedSpot> spots = PreparedSpots();
-    const std::unique_ptr<TabPanes> panes = MakePanes();
-    for (auto _ : state) {
-        ClearBackPanes(*panes);
+    for (auto _ : state)
         for (const PreparedSpot& spot : spots)
-            RenderSpot(spot.Line, spot.Analysed, "JO40AA", BackPanes(*panes));
-    }
+            benchmark::DoNotOptimize(RenderSpotPieces(spot.Line, spot.Analysed, "JO40AA"));
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * spots.size()));
 }
 BENCHMARK(Rendering)->Unit(benchmark::kMicrosecond);
 
-// A whole page composed afresh in the back panes each time, then published.
-void Publishing(benchmark::State& state) {
-    const std::vector<PreparedSpot> spots = PreparedSpots();
-    const std::unique_ptr<TabPanes> panes = MakePanes();
+// A whole page replacing what the tabs hold, then the repaint of the tabs.
+void Drawing(benchmark::State& state) {
+    SpotAnalyser analyser(WebColumns, "JO40AA");
+    std::vector<LogLine> page;
+    for (const std::string& line : PageLines())
+        page.push_back(WebSpotLine(analyser, line, {}));
+    ShownTabs tabs;
     for (auto _ : state) {
-        state.PauseTiming();
-        ClearBackPanes(*panes);
-        for (const PreparedSpot& spot : spots)
-            RenderSpot(spot.Line, spot.Analysed, "JO40AA", BackPanes(*panes));
-        state.ResumeTiming();
-        panes->PublishPanes(PublishMode::Refresh);
+        tabs.log.Replace(page);
+        QApplication::processEvents();
     }
 }
-BENCHMARK(Publishing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Drawing)->Unit(benchmark::kMicrosecond);
 
 // The whole refresh from the event loop; "longest_stall_ms" is the longest time the loop
 // was kept from other events during it.
 void WholeRefresh(benchmark::State& state) {
     HttpTestServer server;
     server.Serve(PagePath, HttpResponse::Page(WebPageOfSpots(PageSpots)));
-    const std::unique_ptr<TabPanes> panes = MakePanes();
+    ShownTabs tabs;
     SpotAnalyser analyser(WebColumns, "JO40AA");
-    MemoryLabel label;
-    ScriptedPresenter presenter;
-    RefreshTimer timer;
-    QtEventLoop eventLoop;
-    PageFetcher fetcher(label, presenter);
-    WebClusterPage page(fetcher, server.Url(PagePath), *panes, label);
-    WebRefreshCycle cycle(*panes, analyser, label, presenter, page, timer, eventLoop);
+    PageFetcher fetcher;
+    WebClusterPage page(fetcher, server.Url(PagePath));
+    WebRefreshCycle cycle(
+        tabs.log, analyser, [&](std::function<void(WebPage)> done) { page.FetchSpotLines(std::move(done)); },
+        [&] { page.Cancel(); }, [] { return std::chrono::sys_seconds{}; });
+    bool drawn = true;
+    cycle.OnStage = [&](WebRefreshStage stage, const std::string&) {
+        if (stage == WebRefreshStage::Failed || stage == WebRefreshStage::ServerDown) drawn = false;
+    };
 
     QElapsedTimer sinceBeat;
     qint64 longestStallNs = 0;
@@ -217,9 +223,10 @@ void WholeRefresh(benchmark::State& state) {
         sinceBeat.start();
         cycle.RefreshWebSpots();
         SpinUntil([&] { return !cycle.Running(); });
+        QApplication::processEvents();
     }
     heartbeat.stop();
-    if (!presenter.Shown.empty() || page.WebLines().size() != PageSpots + 1)
+    if (!drawn || tabs.log.LineCount(0) != PageSpots + 1)
         state.SkipWithError("the refresh did not draw the page");
     state.counters["longest_stall_ms"] = static_cast<double>(longestStallNs) / 1e6;
 }
@@ -229,8 +236,7 @@ BENCHMARK(WholeRefresh)->Unit(benchmark::kMillisecond);
 } // namespace velkaro
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

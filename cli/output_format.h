@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "analysis/spot.h"
-#include "display/memory_pane.h"
+#include "display/render.h"
 #include "display/tab_route.h"
 
 namespace velkaro {

@@ -37,15 +37,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 CommandLineChoice ApplyCommandLineOption(std::string_view optionText, const PresetNodes& presets) {
     const std::string option = AsciiUpper(optionText);
-    if (option == "/WEBCLUSTER") return {"WEBCLUSTER", std::nullopt, std::nullopt, std::nullopt};
+    if (option == "/WEBCLUSTER") return {SourceMode::Web, std::nullopt, std::nullopt, std::nullopt};
     if (option == "/TELNETCLUSTER" || option == "/DXSPIDER")
-        return {"TELNETCLUSTER", presets.NodeAHost, "7300", std::nullopt};
-    if (option == "/DB0SUE") return {"TELNETCLUSTER", presets.NodeBHost, "8000", std::nullopt};
-    if (option == "/FILE") return {"FILE", std::nullopt, std::nullopt, std::nullopt};
+        return {SourceMode::Telnet, presets.NodeAHost, "7300", std::nullopt};
+    if (option == "/DB0SUE") return {SourceMode::Telnet, presets.NodeBHost, "8000", std::nullopt};
+    if (option == "/FILE") return {SourceMode::File, std::nullopt, std::nullopt, std::nullopt};
     if (option.empty()) return {};
     return {std::nullopt, std::nullopt, std::nullopt,
-            Message{std::string(optionText) + " unknown command, default setting is used !", std::nullopt,
-                    MessageIcon::None, MessageButtons::Ok}};
+            std::string(optionText) + " unknown command, default setting is used !"};
 }
 
 std::string CommandLineHelp(const PresetNodes& presets) {

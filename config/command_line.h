@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "display/message_presenter.h"
+#include "config/source_mode.h"
 
 namespace velkaro {
 
@@ -31,10 +31,10 @@ struct PresetNodes {
 
 // What the source option changes; unset fields stay as start-up had them.
 struct CommandLineChoice {
-    std::optional<std::string> SourceMode;
+    std::optional<velkaro::SourceMode> SourceMode;
     std::optional<std::string> TelnetHost;
     std::optional<std::string> TelnetPort;
-    std::optional<Message> Unknown; // to be shown for an unknown text; start-up then goes on
+    std::optional<std::string> Unknown; // the text to show for an unknown option; start-up then goes on
 };
 
 // The option text upper-cased and compared as one piece, without trimming.

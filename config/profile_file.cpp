@@ -35,10 +35,9 @@ std::filesystem::path TemporaryBeside(const std::filesystem::path& file) {
 
 } // namespace
 
-Message WriteFailureMessage(const WriteFailure& failure) {
-    return Message{"The settings could not be saved to the file '" + failure.File.string() + "' (" +
-                       failure.Reason + ").\r\nThe changes hold only until the program ends.",
-                   std::nullopt, MessageIcon::Exclamation, MessageButtons::Ok};
+std::string WriteFailureText(const WriteFailure& failure) {
+    return "The settings could not be saved to the file '" + failure.File.string() + "' (" + failure.Reason +
+           ").\r\nThe changes hold only until the program ends.";
 }
 
 ProfileRead ReadProfileFile(const std::filesystem::path& file) {

@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "config/profile_text.h"
-#include "display/message_presenter.h"
 
 namespace velkaro {
 
@@ -17,7 +16,7 @@ struct WriteFailure {
 };
 
 // The one message the caller shows for a failed write; it names the file.
-Message WriteFailureMessage(const WriteFailure& failure);
+std::string WriteFailureText(const WriteFailure& failure);
 
 struct ProfileRead {
     ProfileText Text;                   // empty for a missing or unreadable file

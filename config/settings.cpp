@@ -4,11 +4,18 @@
 
 #include "analysis/numeric_value.h"
 #include "analysis/text.h"
-#include "config/own_station.h"
 
 namespace velkaro {
 
 namespace {
+
+std::string Read(const ProfileText& profile, const SettingKey& key, std::string_view defaultValue) {
+    return ReadProfileValue(profile, key.Section, key.Name, defaultValue);
+}
+
+void Set(ProfileText& profile, const SettingKey& key, std::string_view value) {
+    profile.Set(key.Section, key.Name, value);
+}
 
 // Values of the first-run file end in a line end of their own, which leaves an empty line
 // after each section.
@@ -17,12 +24,12 @@ std::string WithLineEnd(std::string_view value) {
 }
 
 void SetPosition(ProfileText& profile, const WindowPosition& window) {
-    profile.Set("Position", "Left", FormatTwips(window.LeftTwips));
-    profile.Set("Position", "Top", FormatTwips(window.TopTwips));
+    Set(profile, SettingKeys::Left, FormatTwips(window.LeftTwips));
+    Set(profile, SettingKeys::Top, FormatTwips(window.TopTwips));
 }
 
 void SetTab(ProfileText& profile, const WindowPosition& window) {
-    profile.Set("Position", "SSTAB", std::to_string(static_cast<short>(window.Tab)));
+    Set(profile, SettingKeys::SelectedTab, std::to_string(static_cast<short>(window.Tab)));
 }
 
 } // namespace
@@ -37,75 +44,59 @@ std::optional<bool> UpdateCheckBoxState(std::string_view updateCheck) {
 }
 
 void UseDefaultTelnetNodeIfNone(Settings& settings, const SettingsDefaults& defaults) {
-    if (!settings.Telnet_Host.empty()) return;
-    settings.Telnet_Call = defaults.DefaultTelnetCall;
-    settings.Telnet_Host = defaults.DefaultTelnetHost;
-    settings.Telnet_Port = defaults.DefaultTelnetPort;
+    if (!settings.TelnetHost.empty()) return;
+    settings.TelnetCall = defaults.DefaultTelnetCall;
+    settings.TelnetHost = defaults.DefaultTelnetHost;
+    settings.TelnetPort = defaults.DefaultTelnetPort;
 }
 
 Settings ReadAllSettings(const ProfileText& profile) {
     Settings settings;
-    settings.SettingsVersionValue = NumericValue(ReadProfileValue(profile, "Version", "Version", "0.0"));
-    settings.OwnCall = AsciiUpper(ReadProfileValue(profile, "Call", "OwnCall", ""));
-    settings.OwnLocator = AsciiUpper(ReadProfileValue(profile, "Locator", "OwnLocator", ""));
-    settings.Telnet_Call = ReadProfileValue(profile, "Telnet", "Telnet_Call", "");
-    settings.Telnet_Host = ReadProfileValue(profile, "Telnet", "Telnet_Host", "");
-    settings.Telnet_Port = ReadProfileValue(profile, "Telnet", "Telnet_Port", "");
-    settings.UpdateCheck = ReadProfileValue(profile, "AutoUpdateCheck", "UpdateCheck", "");
-    settings.Left = ReadProfileValue(profile, "Position", "Left", "");
-    settings.Top = ReadProfileValue(profile, "Position", "Top", "");
-    settings.SSTAB = ReadProfileValue(profile, "Position", "SSTAB", "0");
+    settings.SettingsVersionValue = NumericValue(Read(profile, SettingKeys::Version, "0.0"));
+    settings.OwnCall = AsciiUpper(Read(profile, SettingKeys::OwnCall, ""));
+    settings.OwnLocator = AsciiUpper(Read(profile, SettingKeys::OwnLocator, ""));
+    settings.TelnetCall = Read(profile, SettingKeys::TelnetCall, "");
+    settings.TelnetHost = Read(profile, SettingKeys::TelnetHost, "");
+    settings.TelnetPort = Read(profile, SettingKeys::TelnetPort, "");
+    settings.UpdateCheck = Read(profile, SettingKeys::UpdateCheck, "");
+    settings.Left = Read(profile, SettingKeys::Left, "");
+    settings.Top = Read(profile, SettingKeys::Top, "");
+    settings.SelectedTab = Read(profile, SettingKeys::SelectedTab, "0");
     return settings;
 }
 
 StoredPlacement StoredPlacementOf(const Settings& settings) {
-    return PlacementFromTexts(settings.Left, settings.Top, settings.SSTAB);
+    return PlacementFromTexts(settings.Left, settings.Top, settings.SelectedTab);
 }
 
-SettingsStore::SettingsStore(std::filesystem::path file, SettingsDefaults defaults,
-                             MessagePresenter& presenter)
-    : file_(std::move(file)), defaults_(std::move(defaults)), presenter_(presenter) {}
+SettingsStore::SettingsStore(std::filesystem::path file, SettingsDefaults defaults)
+    : file_(std::move(file)), defaults_(std::move(defaults)) {}
 
-LoadOutcome SettingsStore::LoadSettings(Settings& settings) const {
+bool SettingsStore::LoadSettings(Settings& settings) const {
     std::error_code error;
-    if (std::filesystem::exists(file_, error)) {
-        settings = ReadAllSettings();
-        if (settings.SettingsVersionValue >= NumericValue(defaults_.ProgramVersion)) return {};
-    }
-    CreateOutcome created = CreateSettingsFile(settings);
-    if (created.EndProgram) return LoadOutcome{true, true, std::nullopt};
-    // The text just written, read back; after a failed write it keeps the answers in memory.
-    settings = velkaro::ReadAllSettings(created.Profile);
-    return LoadOutcome{true, false, std::move(created.Failure)};
+    if (!std::filesystem::exists(file_, error)) return false;
+    settings = ReadAllSettings();
+    return settings.SettingsVersionValue >= NumericValue(defaults_.ProgramVersion);
 }
 
 Settings SettingsStore::ReadAllSettings() const {
     return velkaro::ReadAllSettings(ReadProfileFile(file_).Text);
 }
 
-CreateOutcome SettingsStore::CreateSettingsFile(Settings& settings) const {
-    settings.Telnet_Call = defaults_.DefaultTelnetCall;
-    settings.Telnet_Host = defaults_.DefaultTelnetHost;
-    settings.Telnet_Port = defaults_.DefaultTelnetPort;
-    const auto call =
-        AskOwnCall(settings.OwnCall, defaults_.DefaultCallAnswer, defaults_.MakerCallCode, presenter_);
-    if (!call) {
-        settings.OwnCall.clear();
-        return CreateOutcome{true, ProfileText{}, std::nullopt};
-    }
-    settings.OwnCall = *call;
-    settings.OwnLocator = AskFirstRunLocator(defaults_.DefaultLocator, presenter_);
-
+std::optional<WriteFailure> SettingsStore::CreateSettingsFile(Settings& settings, std::string_view ownCall,
+                                                              std::string_view ownLocator) const {
     ProfileText profile;
-    profile.Set("Version", "Version", WithLineEnd(defaults_.ProgramVersion));
-    profile.Set("Call", "OwnCall", WithLineEnd(settings.OwnCall));
-    profile.Set("Locator", "OwnLocator", WithLineEnd(settings.OwnLocator));
-    profile.Set("Telnet", "Telnet_Call", settings.Telnet_Call);
-    profile.Set("Telnet", "Telnet_Host", settings.Telnet_Host);
-    profile.Set("Telnet", "Telnet_Port", WithLineEnd(settings.Telnet_Port));
-    profile.Set("AutoUpdateCheck", "UpdateCheck", WithLineEnd("on"));
+    Set(profile, SettingKeys::Version, WithLineEnd(defaults_.ProgramVersion));
+    Set(profile, SettingKeys::OwnCall, WithLineEnd(ownCall));
+    Set(profile, SettingKeys::OwnLocator, WithLineEnd(ownLocator));
+    Set(profile, SettingKeys::TelnetCall, defaults_.DefaultTelnetCall);
+    Set(profile, SettingKeys::TelnetHost, defaults_.DefaultTelnetHost);
+    Set(profile, SettingKeys::TelnetPort, WithLineEnd(defaults_.DefaultTelnetPort));
+    Set(profile, SettingKeys::UpdateCheck, WithLineEnd("on"));
     auto failure = WriteProfileFile(file_, profile);
-    return CreateOutcome{false, std::move(profile), std::move(failure)};
+    // The text just written, read back; after a failed write it keeps the answers in memory.
+    settings = velkaro::ReadAllSettings(profile);
+    return failure;
 }
 
 std::optional<WriteFailure> SettingsStore::WriteAllSettings(Settings& settings,
@@ -114,15 +105,15 @@ std::optional<WriteFailure> SettingsStore::WriteAllSettings(Settings& settings,
     ProfileRead read = ReadProfileFile(file_);
     if (read.Failure) return WriteFailure{file_, *read.Failure};
     ProfileText& profile = read.Text;
-    profile.Set("Version", "Version", defaults_.ProgramVersion);
+    Set(profile, SettingKeys::Version, defaults_.ProgramVersion);
     settings.OwnCall = AsciiUpper(dialog.CallText);
-    profile.Set("Call", "OwnCall", settings.OwnCall);
+    Set(profile, SettingKeys::OwnCall, settings.OwnCall);
     settings.OwnLocator = AsciiUpper(dialog.LocatorText);
-    profile.Set("Locator", "OwnLocator", settings.OwnLocator);
-    profile.Set("Telnet", "Telnet_Call", settings.Telnet_Call);
-    profile.Set("Telnet", "Telnet_Host", settings.Telnet_Host);
-    profile.Set("Telnet", "Telnet_Port", settings.Telnet_Port);
-    profile.Set("AutoUpdateCheck", "UpdateCheck", dialog.UpdateCheckChecked ? "on" : "off");
+    Set(profile, SettingKeys::OwnLocator, settings.OwnLocator);
+    Set(profile, SettingKeys::TelnetCall, settings.TelnetCall);
+    Set(profile, SettingKeys::TelnetHost, settings.TelnetHost);
+    Set(profile, SettingKeys::TelnetPort, settings.TelnetPort);
+    Set(profile, SettingKeys::UpdateCheck, dialog.UpdateCheckChecked ? "on" : "off");
     SetPosition(profile, window);
     SetTab(profile, window);
     return WriteProfileFile(file_, profile);
@@ -136,16 +127,14 @@ std::optional<WriteFailure> SettingsStore::SavePosition(const WindowPosition& wi
     return WriteProfileFile(file_, read.Text);
 }
 
-std::optional<WriteFailure> SettingsStore::WriteValue(std::string_view section, std::string_view key,
-                                                      std::string_view value) const {
-    return WriteProfileValue(file_, section, key, value);
+std::optional<WriteFailure> SettingsStore::WriteValue(const SettingKey& key, std::string_view value) const {
+    return WriteProfileValue(file_, key.Section, key.Name, value);
 }
 
 StoredPlacement SettingsStore::ReadStoredPlacement() const {
     const ProfileText profile = ReadProfileFile(file_).Text;
-    return PlacementFromTexts(ReadProfileValue(profile, "Position", "Left", ""),
-                              ReadProfileValue(profile, "Position", "Top", ""),
-                              ReadProfileValue(profile, "Position", "SSTAB", "0"));
+    return PlacementFromTexts(Read(profile, SettingKeys::Left, ""), Read(profile, SettingKeys::Top, ""),
+                              Read(profile, SettingKeys::SelectedTab, "0"));
 }
 
 } // namespace velkaro

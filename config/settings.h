@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "config/profile_file.h"
+#include "config/settings_keys.h"
 #include "config/window_placement.h"
-#include "display/message_presenter.h"
 
 namespace velkaro {
 
@@ -18,13 +18,13 @@ struct Settings {
     double SettingsVersionValue = 0; // numeric value of the stored version text
     std::string OwnCall;             // upper case
     std::string OwnLocator;          // upper case
-    std::string Telnet_Call;
-    std::string Telnet_Host;
-    std::string Telnet_Port;
+    std::string TelnetCall;          // the node's display name
+    std::string TelnetHost;
+    std::string TelnetPort;
     std::string UpdateCheck; // "on" or "off"
     std::string Left;        // twips, as decimal text
     std::string Top;
-    std::string SSTAB = "0";
+    std::string SelectedTab = "0";
 };
 
 // The values start-up gives the settings; BuiltInSettingsDefaults() holds the program's own.
@@ -45,18 +45,6 @@ struct SetupDialogValues {
     bool UpdateCheckChecked = false;
 };
 
-struct LoadOutcome {
-    bool FirstRun = false;   // the file was missing or outdated and has been made anew, with prompts
-    bool EndProgram = false; // the call-sign prompt was cancelled: store the position and end
-    std::optional<WriteFailure> Failure;
-};
-
-struct CreateOutcome {
-    bool EndProgram = false;
-    ProfileText Profile; // the new file's text, also when it could not be written
-    std::optional<WriteFailure> Failure;
-};
-
 // How the stored update switch sets the setup dialog's check box: checked for "on" or an empty
 // text, unchecked for "off" (any letter case), unchanged (nothing) for any other text.
 std::optional<bool> UpdateCheckBoxState(std::string_view updateCheck);
@@ -66,25 +54,27 @@ void UseDefaultTelnetNodeIfNone(Settings& settings, const SettingsDefaults& defa
 
 Settings ReadAllSettings(const ProfileText& profile);
 
-// Responsible for velkaro.ini: reading it, making it on a first run (with the call-sign and
-// locator prompts) and writing it. Each operation goes to the file at once; a failed write
-// changes nothing on disk and is returned for the caller to show once.
+// Responsible for velkaro.ini: reading it, making it on a first run and writing it. Each
+// operation goes to the file at once; a failed write changes nothing on disk and is
+// returned for the caller to show once.
 class SettingsStore {
 public:
-    SettingsStore(std::filesystem::path file, SettingsDefaults defaults, MessagePresenter& presenter);
+    SettingsStore(std::filesystem::path file, SettingsDefaults defaults);
 
     const std::filesystem::path& File() const { return file_; }
     const SettingsDefaults& Defaults() const { return defaults_; }
 
-    // Reads the file, or makes it anew when it is missing or older than this program (a newer
-    // one is kept as it is). After a failed first-run write the answers stay in the settings.
-    LoadOutcome LoadSettings(Settings& settings) const;
+    // Reads the file into the settings; false when there is none or it is older than this
+    // program (a newer one is read as it is): the first-run questions then make it anew.
+    bool LoadSettings(Settings& settings) const;
 
     Settings ReadAllSettings() const;
 
-    // The first-run prompts, then the whole new file in one write. Replacing the old file only
-    // then means that a cancelled prompt or a failed write leaves it as it was.
-    CreateOutcome CreateSettingsFile(Settings& settings) const;
+    // The whole new file of a first run, in one write, with the default node. Replacing the
+    // old file only then means that a cancelled prompt leaves it as it was. The settings take
+    // the new file's values, also when it could not be written.
+    std::optional<WriteFailure> CreateSettingsFile(Settings& settings, std::string_view ownCall,
+                                                   std::string_view ownLocator) const;
 
     // Everything, from the setup dialog, the current node and the main window; OwnCall and
     // OwnLocator take the dialog's texts upper-cased.
@@ -92,12 +82,11 @@ public:
                                                  const WindowPosition& window) const;
 
     // The settings part of ending the program: Left and Top unless the window is minimised,
-    // and SSTAB.
+    // and the selected tab.
     std::optional<WriteFailure> SavePosition(const WindowPosition& window) const;
 
-    // One entry, for the writers of single values (the update check box, the file replay's call).
-    std::optional<WriteFailure> WriteValue(std::string_view section, std::string_view key,
-                                           std::string_view value) const;
+    // One entry, for the writers of single values (the update check box).
+    std::optional<WriteFailure> WriteValue(const SettingKey& key, std::string_view value) const;
 
     // The stored position and tab, read on their own before the full load.
     StoredPlacement ReadStoredPlacement() const;
@@ -105,7 +94,6 @@ public:
 private:
     std::filesystem::path file_;
     SettingsDefaults defaults_;
-    MessagePresenter& presenter_;
 };
 
 StoredPlacement StoredPlacementOf(const Settings& settings);

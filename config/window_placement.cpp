@@ -34,13 +34,14 @@ int TwipsToPixels(double twips, double dotsPerInch) {
     return static_cast<int>(std::lround(twips * dotsPerInch / TwipsPerInch));
 }
 
-StoredPlacement PlacementFromTexts(std::string_view left, std::string_view top, std::string_view sstab) {
+StoredPlacement PlacementFromTexts(std::string_view left, std::string_view top,
+                                   std::string_view selectedTab) {
     StoredPlacement placement;
     const auto leftValue = WholeNumber(left);
     const auto topValue = WholeNumber(top);
     if (leftValue && topValue)
         placement.TopLeft = TwipsPoint{static_cast<float>(*leftValue), static_cast<float>(*topValue)};
-    if (const auto tab = WholeNumber(sstab)) {
+    if (const auto tab = WholeNumber(selectedTab)) {
         const double rounded = std::nearbyint(*tab); // half to even, as the stored index was rounded
         if (rounded >= 0 && rounded <= 3) placement.Tab = static_cast<int>(rounded);
     }

@@ -18,7 +18,7 @@ struct TwipsPoint {
     float Top = 0;
 };
 
-// What the stored Left, Top and SSTAB texts say, checked. Whether the point lies on a screen
+// What the stored Left, Top and selected-tab texts say, checked. Whether the point lies on a screen
 // is for the window to decide.
 struct StoredPlacement {
     std::optional<TwipsPoint> TopLeft; // nothing: centre the window on the screen
@@ -26,8 +26,8 @@ struct StoredPlacement {
 };
 
 // Left and Top must both be numbers (blanks around them allowed) for a stored position; an
-// SSTAB that is no number or does not round to 0..3 selects tab 0.
-StoredPlacement PlacementFromTexts(std::string_view left, std::string_view top, std::string_view sstab);
+// selected tab that is no number or does not round to 0..3 selects tab 0.
+StoredPlacement PlacementFromTexts(std::string_view left, std::string_view top, std::string_view selectedTab);
 
 // The main window as it is when its position is stored.
 struct WindowPosition {

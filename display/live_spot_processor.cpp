@@ -1,25 +1,38 @@
 #include "display/live_spot_processor.h"
 
-#include <string>
+#include <exception>
 
-#include "display/line_preparation.h"
-#include "display/render.h"
+#include "display/spot_lines.h"
 
 namespace velkaro {
 
-LiveSpotProcessor::LiveSpotProcessor(TabPanes& panes, SpotAnalyser& analyser, LabelView& activity)
-    : panes_(panes), analyser_(analyser), activity_(activity) {}
+LiveSpotProcessor::LiveSpotProcessor(SpotLog& log, SpotAnalyser& analyser) : log_(log), analyser_(analyser) {}
 
-void LiveSpotProcessor::ProcessLiveSpot(std::string_view currentTelnetLine) {
-    activity_.SetCaption("CALCULATING");
-    const std::string currentSpotLine = PrepareLiveLine(currentTelnetLine);
-    analyser_.AnalyseSpotLine(currentSpotLine);
-    Spot& spot = analyser_.CurrentSpot();
-    RenderSpot(currentSpotLine, spot, analyser_.OwnLocator(), BackPanes(panes_));
-    // The next spot goes in above this one in every tab this one reached.
-    ResetBackCaret(panes_, TabRoute(spot));
-    panes_.PublishPanes(PublishMode::Live);
-    spot.FrequencyMHz = 0;
+void LiveSpotProcessor::ProcessLiveSpot(std::string_view line, std::chrono::sys_seconds arrival) {
+    pending_.push_back({std::string(line), arrival});
+    if (handling_) return; // the call that is handling a line takes this one in turn
+    struct Guard {
+        bool& Flag;
+        explicit Guard(bool& flag) : Flag(flag) { Flag = true; }
+        ~Guard() { Flag = false; }
+    } guard(handling_);
+    while (!pending_.empty()) {
+        const Pending next = std::move(pending_.front());
+        pending_.pop_front();
+        Handle(next);
+    }
+}
+
+void LiveSpotProcessor::Handle(const Pending& pending) {
+    ++spotCount_;
+    try {
+        const LogLine& line = log_.AddNewest(LiveSpotLine(analyser_, pending.Line, pending.Arrival));
+        if (OnSpotShown) OnSpotShown(line);
+    } catch (const std::exception&) {
+        // One line that cannot be handled must not stop the ones after it.
+        ++skippedCount_;
+    }
+    if (OnCountsChanged) OnCountsChanged();
 }
 
 } // namespace velkaro

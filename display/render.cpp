@@ -17,9 +17,19 @@ struct TagSpelling {
 
 // Bare tags between blanks get brackets; both have the same length, so no column moves.
 constexpr std::array<TagSpelling, 13> TagSpellings = {{
-    {" ES ", "<ES>"}, {" es ", "<ES>"}, {" Es ", "<ES>"}, {" MS ", "<MS>"}, {" ms ", "<MS>"},
-    {" Ms ", "<MS>"}, {" TR ", "<TR>"}, {" tr ", "<TR>"}, {" Tr ", "<TR>"}, {" EME ", "<EME>"},
-    {" eme ", "<EME>"}, {" SAT ", "<SAT>"}, {" sat ", "<SAT>"},
+    {" ES ", "<ES>"},
+    {" es ", "<ES>"},
+    {" Es ", "<ES>"},
+    {" MS ", "<MS>"},
+    {" ms ", "<MS>"},
+    {" Ms ", "<MS>"},
+    {" TR ", "<TR>"},
+    {" tr ", "<TR>"},
+    {" Tr ", "<TR>"},
+    {" EME ", "<EME>"},
+    {" eme ", "<EME>"},
+    {" SAT ", "<SAT>"},
+    {" sat ", "<SAT>"},
 }};
 
 std::vector<Piece> HighlightAt(std::string_view line, std::size_t position, std::size_t length) {
@@ -32,12 +42,9 @@ std::vector<Piece> HighlightAt(std::string_view line, std::size_t position, std:
 // LINE SEPARATOR, PARAGRAPH SEPARATOR) at byte i of the UTF-8 text, or 0.
 std::size_t LineBreakLength(std::string_view text, std::size_t i) {
     const char c = text[i];
-    if (c == '\r' || c == '\n' || c == '\v' || c == '\f')
-        return 1;
-    if (text.substr(i, 2) == "\u0085")
-        return 2;
-    if (text.substr(i, 3) == "\u2028" || text.substr(i, 3) == "\u2029")
-        return 3;
+    if (c == '\r' || c == '\n' || c == '\v' || c == '\f') return 1;
+    if (text.substr(i, 2) == "\u0085") return 2;
+    if (text.substr(i, 3) == "\u2028" || text.substr(i, 3) == "\u2029") return 3;
     return 0;
 }
 
@@ -57,11 +64,12 @@ std::string OnOneLine(std::string_view text) {
     return line;
 }
 
-bool BelowHorizon(const Spot& spot) { return Nearest(spot.Elevation) < 0; }
+bool BelowHorizon(const Spot& spot) {
+    return Nearest(spot.Elevation) < 0;
+}
 
 Colour ColumnColour(const Spot& spot, double value) {
-    if (Nearest(value) >= HighlightThresholdMHz)
-        return HighlightColour;
+    if (Nearest(value) >= HighlightThresholdMHz) return HighlightColour;
     return BelowHorizon(spot) ? DimColour : NormalColour;
 }
 
@@ -73,7 +81,9 @@ bool DoubtfulMuf(const Spot& spot) {
 
 } // namespace
 
-double Nearest(double x) { return std::floor(x + 0.5); }
+double Nearest(double x) {
+    return std::floor(x + 0.5);
+}
 
 std::string Width3(double wholeNumber) {
     char text[400]; // room for the largest double written in full
@@ -91,12 +101,10 @@ std::vector<Piece> RenderSpotText(std::string_view spotLine, const Spot& spot, s
         const auto p = upper.find(ownSquare);
         // The square may have been cut off with the end of the comment: then nothing is
         // highlighted, but the text is still shown.
-        if (p == std::string::npos)
-            return {{line, NormalColour}};
+        if (p == std::string::npos) return {{line, NormalColour}};
         return HighlightAt(line, p, ownSquare.size());
     }
-    if (const auto p = upper.find("MUF"); p != std::string::npos)
-        return HighlightAt(line, p, 3);
+    if (const auto p = upper.find("MUF"); p != std::string::npos) return HighlightAt(line, p, 3);
 
     std::string text = line;
     for (const TagSpelling& tag : TagSpellings)
@@ -115,7 +123,8 @@ Piece RenderMidColumn(const Spot& spot) {
 }
 
 Piece RenderFotColumn(const Spot& spot) {
-    const std::string text = Nearest(spot.Fot) > 0 ? " FOT=" + Width3(Nearest(spot.Fot)) + "MHz" : std::string(11, ' ');
+    const std::string text =
+        Nearest(spot.Fot) > 0 ? " FOT=" + Width3(Nearest(spot.Fot)) + "MHz" : std::string(11, ' ');
     return {text, ColumnColour(spot, spot.Fot)};
 }
 
@@ -123,16 +132,18 @@ std::vector<Piece> RenderAzElColumns(const Spot& spot) {
     std::vector<Piece> pieces;
     if (spot.OwnMidDistance < MaxAzElDistanceKm) {
         Colour colour = BelowHorizon(spot) ? DimColour : NormalColour;
-        if (Nearest(spot.Fot) >= HighlightThresholdMHz && !BelowHorizon(spot))
-            colour = HighlightColour;
-        pieces.push_back({" -> " + spot.FarLocator.substr(0, 4) + " AZ=" + Width3(Nearest(spot.Azimuth)), colour});
+        if (Nearest(spot.Fot) >= HighlightThresholdMHz && !BelowHorizon(spot)) colour = HighlightColour;
+        pieces.push_back(
+            {" -> " + spot.FarLocator.substr(0, 4) + " AZ=" + Width3(Nearest(spot.Azimuth)), colour});
         pieces.push_back({" EL=" + Width3(Nearest(spot.Elevation)), colour});
     }
     pieces.push_back(RenderLineEnd());
     return pieces;
 }
 
-Piece RenderLineEnd() { return {"\r\n", NormalColour}; }
+Piece RenderLineEnd() {
+    return {"\r\n", NormalColour};
+}
 
 std::vector<Piece> RenderSpotPieces(std::string_view line, const Spot& spot, std::string_view ownLocator) {
     std::vector<Piece> pieces = RenderSpotText(line, spot, ownLocator);
@@ -146,14 +157,6 @@ std::vector<Piece> RenderSpotPieces(std::string_view line, const Spot& spot, std
     for (Piece& piece : RenderAzElColumns(spot))
         pieces.push_back(std::move(piece));
     return pieces;
-}
-
-void RenderSpot(std::string_view line, const Spot& spot, std::string_view ownLocator, const PaneSet& panes) {
-    const TabSet route = TabRoute(spot);
-    for (const Piece& piece : RenderSpotPieces(line, spot, ownLocator))
-        for (int tab = 0; tab < TabCount; ++tab)
-            if (route[static_cast<std::size_t>(tab)])
-                panes[static_cast<std::size_t>(tab)]->AppendColouredText(piece.Text, piece.Colour);
 }
 
 } // namespace velkaro

@@ -1,16 +1,20 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/spot.h"
-#include "display/memory_pane.h"
-#include "display/tab_route.h"
-#include "display/text_pane.h"
+#include "display/palette.h"
 
 namespace velkaro {
+
+// A run of text in one colour, the unit a rendered line is made of.
+struct Piece {
+    std::string Text;
+    velkaro::Colour Colour;
+    friend bool operator==(const Piece&, const Piece&) = default;
+};
 
 // Azimuth and elevation are shown only for reflections nearer than this.
 inline constexpr int MaxAzElDistanceKm = 1500;
@@ -35,12 +39,5 @@ Piece RenderLineEnd();
 
 // Every piece of the spot's output line, in write order, ending with the line end.
 std::vector<Piece> RenderSpotPieces(std::string_view line, const Spot& spot, std::string_view ownLocator);
-
-// The back panes of the four tabs, in tab order.
-using PaneSet = std::array<TextPane*, TabCount>;
-
-// Writes the spot's line into the panes of the tabs it is routed to: each piece to
-// tab 0, then to tabs 1 to 3 as routed, before the next piece.
-void RenderSpot(std::string_view line, const Spot& spot, std::string_view ownLocator, const PaneSet& panes);
 
 } // namespace velkaro

@@ -34,7 +34,8 @@ std::string ListText(const std::vector<ClusterListEntry>& entries) {
 void CheckEntries(const std::vector<ClusterListEntry>& entries) {
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const ClusterListEntry& entry = entries[k];
-        Check(entry.Key == "---" + std::to_string(k + 1), "entries are numbered from 1 in file order", entry.Key);
+        Check(entry.Key == "---" + std::to_string(k + 1), "entries are numbered from 1 in file order",
+              entry.Key);
         for (const std::string* field : {&entry.Name, &entry.Host, &entry.Port}) {
             Check(field->find("\r\n") == std::string::npos, "no field holds a line end", *field);
             Check(testsupport::IsWellFormedUtf8(*field), "every field is UTF-8", *field);
@@ -50,11 +51,11 @@ void CheckEntries(const std::vector<ClusterListEntry>& entries) {
 
         const ClusterChoice choice = ChooseCluster(entry.Name, entry.Host, entry.Port);
         const std::string fields = entry.Name + "," + entry.Host + "," + entry.Port;
-        const std::string chosen = choice.Telnet_Call + "," + choice.Telnet_Host + "," + choice.Telnet_Port;
-        Check(fields.starts_with(chosen), "a chosen cluster is its row's fields, moved along at commas", chosen);
-        Check(choice.Telnet_Call.find(',') == std::string::npos &&
-                  choice.Telnet_Host.find(',') == std::string::npos &&
-                  choice.Telnet_Port.find(',') == std::string::npos,
+        const std::string chosen = choice.NodeName + "," + choice.Host + "," + choice.Port;
+        Check(fields.starts_with(chosen), "a chosen cluster is its row's fields, moved along at commas",
+              chosen);
+        Check(choice.NodeName.find(',') == std::string::npos && choice.Host.find(',') == std::string::npos &&
+                  choice.Port.find(',') == std::string::npos,
               "no chosen value holds a comma", chosen);
         if (std::count(fields.begin(), fields.end(), ',') == 2)
             Check(chosen == fields, "a row without commas is chosen as it stands", chosen);
@@ -72,7 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
                ("velkaro-fuzz-" + std::to_string(getpid()) + "-" + ClusterListFileName);
     }();
     const std::string_view data(reinterpret_cast<const char*>(bytes), size);
-    std::ofstream(file, std::ios::binary | std::ios::trunc).write(data.data(), static_cast<std::streamsize>(size));
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(data.data(), static_cast<std::streamsize>(size));
 
     const auto entries = ReadClusterListFile(file);
     Check(entries.has_value(), "a file that is there is read");

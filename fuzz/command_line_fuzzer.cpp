@@ -23,17 +23,17 @@ const PresetNodes Presets{"node-a.test", "node-b.test"};
 
 struct SourceOption {
     const char* Text;
-    const char* Mode;
+    SourceMode Mode;
     const char* Host; // nullptr: unchanged
     const char* Port;
 };
 
 constexpr std::array<SourceOption, 5> SourceOptions = {{
-    {"/WEBCLUSTER", "WEBCLUSTER", nullptr, nullptr},
-    {"/TELNETCLUSTER", "TELNETCLUSTER", "node-a.test", "7300"},
-    {"/DXSPIDER", "TELNETCLUSTER", "node-a.test", "7300"},
-    {"/DB0SUE", "TELNETCLUSTER", "node-b.test", "8000"},
-    {"/FILE", "FILE", nullptr, nullptr},
+    {"/WEBCLUSTER", SourceMode::Web, nullptr, nullptr},
+    {"/TELNETCLUSTER", SourceMode::Telnet, "node-a.test", "7300"},
+    {"/DXSPIDER", SourceMode::Telnet, "node-a.test", "7300"},
+    {"/DB0SUE", SourceMode::Telnet, "node-b.test", "8000"},
+    {"/FILE", SourceMode::File, nullptr, nullptr},
 }};
 
 std::string Joined(const std::vector<std::string>& arguments) {
@@ -74,8 +74,8 @@ void CheckOption(const std::string& text) {
         return;
     }
     Check(choice.Unknown.has_value(), "any other text is reported", text);
-    Check(choice.Unknown->Text == text + " unknown command, default setting is used !",
-          "the report quotes the text as given", choice.Unknown->Text);
+    Check(*choice.Unknown == text + " unknown command, default setting is used !",
+          "the report quotes the text as given", *choice.Unknown);
 }
 
 void CheckArguments(const std::vector<std::string>& arguments) {

@@ -22,6 +22,7 @@
 #include "config/profile_file.h"
 #include "config/profile_text.h"
 #include "config/settings.h"
+#include "config/settings_keys.h"
 #include "config/window_placement.h"
 #include "support/fuzz_check.h"
 
@@ -40,13 +41,13 @@ constexpr std::array<EntryName, 16> EntryNames = {{
     {"Version", "Version"},
     {"Call", "OwnCall"},
     {"Locator", "OwnLocator"},
-    {"Telnet", "Telnet_Call"},
-    {"Telnet", "Telnet_Host"},
-    {"Telnet", "Telnet_Port"},
+    {"Telnet", SettingKeys::TelnetCall.Name.data()},
+    {"Telnet", SettingKeys::TelnetHost.Name.data()},
+    {"Telnet", SettingKeys::TelnetPort.Name.data()},
     {"AutoUpdateCheck", "UpdateCheck"},
     {"Position", "Left"},
     {"Position", "Top"},
-    {"Position", "SSTAB"},
+    {"Position", SettingKeys::SelectedTab.Name.data()},
     {"POSITION", "sstab"},
     {"call", "OWNCALL"},
     {"Extra", "Colour"},
@@ -115,35 +116,10 @@ void CheckOnlyTheEntryChanged(const std::vector<std::string>& before, const std:
 
 bool SameSettings(const Settings& a, const Settings& b) {
     return std::memcmp(&a.SettingsVersionValue, &b.SettingsVersionValue, sizeof(double)) == 0 &&
-           a.OwnCall == b.OwnCall && a.OwnLocator == b.OwnLocator && a.Telnet_Call == b.Telnet_Call &&
-           a.Telnet_Host == b.Telnet_Host && a.Telnet_Port == b.Telnet_Port &&
-           a.UpdateCheck == b.UpdateCheck && a.Left == b.Left && a.Top == b.Top && a.SSTAB == b.SSTAB;
+           a.OwnCall == b.OwnCall && a.OwnLocator == b.OwnLocator && a.TelnetCall == b.TelnetCall &&
+           a.TelnetHost == b.TelnetHost && a.TelnetPort == b.TelnetPort && a.UpdateCheck == b.UpdateCheck &&
+           a.Left == b.Left && a.Top == b.Top && a.SelectedTab == b.SelectedTab;
 }
-
-class NoPrompts : public MessagePresenter {
-public:
-    MessageAnswer ShowMessage(const Message& message) override {
-        fuzz::Fail("no message while the settings are written", message.Text);
-    }
-    std::optional<std::string> AskText(const std::string& prompt, const std::string&,
-                                       const std::string&) override {
-        fuzz::Fail("no prompt while the settings are written", prompt);
-    }
-};
-
-// Answers the first-run prompts as a user would who types a call and a locator.
-class FirstRunAnswers : public MessagePresenter {
-public:
-    MessageAnswer ShowMessage(const Message&) override { return MessageAnswer::Ok; }
-    std::optional<std::string> AskText(const std::string& prompt, const std::string&,
-                                       const std::string&) override {
-        Check(++asked_ < 10, "the first-run prompts end", prompt);
-        return prompt.find("call") != std::string::npos ? "dl1abc" : "jo40aa";
-    }
-
-private:
-    int asked_ = 0;
-};
 
 const std::filesystem::path& WorkFolder() {
     static const std::filesystem::path folder = [] {
@@ -189,13 +165,13 @@ void CheckInMemory(const std::string& fileBytes, const EntryName& name, const st
         ReadProfileValue(profile, "Version", "Version", "0.0"),
         settings.OwnCall,
         settings.OwnLocator,
-        settings.Telnet_Call,
-        settings.Telnet_Host,
-        settings.Telnet_Port,
+        settings.TelnetCall,
+        settings.TelnetHost,
+        settings.TelnetPort,
         settings.UpdateCheck,
         settings.Left,
         settings.Top,
-        settings.SSTAB,
+        settings.SelectedTab,
     };
     for (std::size_t i = 0; i < SettingsEntryCount; ++i)
         copy.Set(EntryNames[i].Section, EntryNames[i].Key, values[i]);
@@ -244,8 +220,7 @@ void CheckOnDisk(const std::string& fileBytes, const EntryName& name, const std:
 
     // The setup dialog's Save: everything written, read back as written.
     WriteBytes(file, fileBytes);
-    NoPrompts noPrompts;
-    const SettingsStore store(file, Defaults(), noPrompts);
+    const SettingsStore store(file, Defaults());
     Settings settings = store.ReadAllSettings();
     Check(SameSettings(settings, ReadAllSettings(profile)), "the store reads the file's settings");
     const SetupDialogValues dialog{value, settings.OwnLocator, (flags & 2) != 0};
@@ -256,28 +231,27 @@ void CheckOnDisk(const std::string& fileBytes, const EntryName& name, const std:
     const Settings saved = store.ReadAllSettings();
     Check(saved.OwnCall == AsciiUpper(ReadBack(value)), "the call written reads back upper-cased",
           saved.OwnCall);
-    Check(saved.OwnLocator == settings.OwnLocator && saved.Telnet_Call == settings.Telnet_Call &&
-              saved.Telnet_Host == settings.Telnet_Host && saved.Telnet_Port == settings.Telnet_Port,
+    Check(saved.OwnLocator == settings.OwnLocator && saved.TelnetCall == settings.TelnetCall &&
+              saved.TelnetHost == settings.TelnetHost && saved.TelnetPort == settings.TelnetPort,
           "the values written read back");
     Check(saved.UpdateCheck == (dialog.UpdateCheckChecked ? "on" : "off"), "the update switch reads back");
     Check(saved.Left == FormatTwips(window.LeftTwips) && saved.Top == FormatTwips(window.TopTwips) &&
-              saved.SSTAB == std::to_string(window.Tab),
+              saved.SelectedTab == std::to_string(window.Tab),
           "the position reads back");
     Check(saved.SettingsVersionValue == 1.3, "the version written reads back");
 
-    // Loading keeps a current or newer file as it is, and makes an older one anew.
+    // Loading keeps a current or newer file as it is; an older one is made anew from the
+    // first-run answers.
     WriteBytes(file, fileBytes);
-    FirstRunAnswers answers;
-    const SettingsStore loader(file, Defaults(), answers);
     Settings loaded;
-    const LoadOutcome outcome = loader.LoadSettings(loaded);
-    Check(!outcome.EndProgram && !outcome.Failure, "a load with answers to its prompts goes on");
+    const bool current = store.LoadSettings(loaded);
+    Check(FileBytes(file) == fileBytes, "loading a file leaves it as it was");
     if (ReadAllSettings(profile).SettingsVersionValue >= 1.3) {
-        Check(!outcome.FirstRun, "a current file is no first run");
-        Check(FileBytes(file) == fileBytes, "loading a current file leaves it as it was");
+        Check(current, "a current file is no first run");
         Check(SameSettings(loaded, ReadAllSettings(profile)), "a current file's settings are loaded");
     } else {
-        Check(outcome.FirstRun, "an old file is made anew");
+        Check(!current, "an old file is made anew");
+        Check(!store.CreateSettingsFile(loaded, "DL1ABC", "JO40AA"), "a new file can be written");
         Check(loaded.OwnLocator == "JO40AA" && loaded.SettingsVersionValue == 1.3,
               "the new file holds the answers and the version", loaded.OwnLocator);
         Check(SameSettings(loaded, ReadAllSettings(ProfileText(FileBytes(file)))),

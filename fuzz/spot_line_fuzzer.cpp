@@ -1,4 +1,4 @@
-// Spot lines from outside, in both column layouts, analysed and rendered into panes in memory.
+// Spot lines from outside, in both column layouts, analysed, rendered and put on the tabs.
 //
 // Input: the lines, cut at a separator byte (LF, or CR so that LF can stand inside a line), and
 // at the end a few bytes that choose the separator and the own locator.
@@ -16,9 +16,9 @@
 #include "analysis/spot_analyser.h"
 #include "analysis/text.h"
 #include "display/line_preparation.h"
-#include "display/memory_tab_panes.h"
 #include "display/render.h"
-#include "display/tab_panes.h"
+#include "display/spot_lines.h"
+#include "display/spot_log.h"
 #include "display/tab_route.h"
 #include "support/fuzz_check.h"
 #include "support/spot_properties.h"
@@ -30,12 +30,6 @@ namespace {
 using fuzz::Check;
 using fuzz::EsFields;
 using testsupport::IsWellFormedUtf8;
-
-class CountingListener : public AnalysisListener {
-public:
-    void OwnLocatorInvalid(std::string_view) override { ++Calls; }
-    int Calls = 0;
-};
 
 char Letter(FuzzedDataProvider& data, char first, char last) {
     return static_cast<char>(data.ConsumeIntegralInRange<int>(first, last));
@@ -130,17 +124,17 @@ void CheckCutField(const std::string& field, std::string_view line, const char* 
 }
 
 // One layout's pipeline: its own analyser (the current spot carries over between its lines)
-// and panes.
+// and tabs.
 class Layout {
 public:
-    Layout(const ColumnTable& columns, const std::string& ownLocator, bool newestOnTop)
-        : analyser_(columns, ownLocator, &listener_), own_(ownLocator), newestOnTop_(newestOnTop),
-          ownValid_(!IsLocatorInvalid(ownLocator)) {}
+    Layout(const ColumnTable& columns, const std::string& ownLocator, bool live)
+        : analyser_(columns, ownLocator, [this](std::string_view) { ++invalidCalls_; }), own_(ownLocator),
+          live_(live), ownValid_(!IsLocatorInvalid(ownLocator)) {}
 
     // Analyses the line as prepared for this layout; returns whether the Es path ran.
     bool Analyse(const std::string& line) {
         const EsFields before = EsFields::Of(analyser_.CurrentSpot());
-        const int callsBefore = listener_.Calls;
+        const int callsBefore = invalidCalls_;
         const bool computed = analyser_.AnalyseSpotLine(line);
         const Spot& spot = analyser_.CurrentSpot();
 
@@ -162,7 +156,7 @@ public:
         const bool twoLocators = !spot.Locator2.empty();
         Check(computed == (twoLocators && ownValid_),
               "the Es path runs exactly for two locators and a valid own one", line);
-        Check(listener_.Calls - callsBefore == (twoLocators && !ownValid_ ? 1 : 0),
+        Check(invalidCalls_ - callsBefore == (twoLocators && !ownValid_ ? 1 : 0),
               "an invalid own locator is reported once per two-locator spot", line);
         if (!computed)
             Check(EsFields::Of(spot) == before, "the Es fields keep the last Es path's values", line);
@@ -199,19 +193,13 @@ public:
         return computed;
     }
 
-    void Render(const std::string& spotText) {
+    // received: the line as it came; spotText: as analysed (a web line rebuilt).
+    void Render(const std::string& received, const std::string& spotText) {
         const Spot& spot = analyser_.CurrentSpot();
         const TabSet route = TabRoute(spot);
         Check(route[0], "every spot goes to the All tab");
 
-        std::string before[TabCount];
-        std::size_t writesBefore[TabCount];
-        for (int tab = 0; tab < TabCount; ++tab) {
-            before[tab] = panes_.Back(tab).Text();
-            writesBefore[tab] = panes_.Back(tab).Writes().size();
-        }
         const std::vector<Piece> pieces = RenderSpotPieces(spotText, spot, own_);
-        RenderSpot(spotText, spot, own_, BackPanes(panes_));
 
         Check(!pieces.empty() && pieces.back() == Piece{"\r\n", NormalColour},
               "the last piece is the line end");
@@ -248,46 +236,57 @@ public:
             Check(tail.starts_with("    MUF=") || tail.starts_with("Es? MUF="),
                   "the columns start with the MUF", tail);
 
-        // Each piece went to the routed tabs' back panes and nowhere else.
-        for (int tab = 0; tab < TabCount; ++tab) {
-            const MemoryPane& pane = panes_.Back(tab);
-            if (!route[static_cast<std::size_t>(tab)]) {
-                Check(pane.Text() == before[tab] && pane.Writes().size() == writesBefore[tab],
-                      "a tab the spot is not routed to gets nothing");
-                continue;
-            }
-            const std::string expected = newestOnTop_ ? joined + before[tab] : before[tab] + joined;
-            Check(pane.Text() == expected, "a routed pane holds the pieces joined", pane.Text());
-            Check(pane.Writes().size() == writesBefore[tab] + pieces.size(),
-                  "a routed pane gets every piece");
-            for (std::size_t i = 0; i < pieces.size(); ++i)
-                Check(pane.Writes()[writesBefore[tab] + i] == pieces[i],
-                      "a routed pane gets the pieces in order");
-        }
+        // A held line shows again, from what it holds, exactly what was rendered.
+        LogLine line;
+        line.Kind = live_ ? LineKind::LiveSpot : LineKind::WebSpot;
+        line.Received = received;
+        line.Record = spot;
+        line.OwnSquare = own_.substr(0, 4);
+        line.Tabs = route;
+        Check(ShownPieces(line) == std::vector<Piece>(pieces.begin(), pieces.end() - 1),
+              "a held line shows the pieces it was rendered in", joined);
 
-        if (newestOnTop_) {
-            // Live processing: the next spot goes above this one, and each spot is shown at once.
-            ResetBackCaret(panes_, route);
-            Publish(PublishMode::Live);
-        }
-    }
-
-    void Publish(PublishMode mode) {
-        panes_.PublishPanes(mode);
+        // It goes to the routed tabs and nowhere else: a live line on top, a web line below the
+        // ones of its page before it.
+        std::size_t before[TabCount];
         for (int tab = 0; tab < TabCount; ++tab)
-            Check(panes_.Shown(tab).Text() == panes_.Back(tab).Text(),
-                  "a published pane shows its back pane");
+            before[tab] = log_.LineCount(tab);
+        if (live_)
+            log_.AddNewest(line);
+        else
+            page_.push_back(line);
+        if (!live_) return;
+        for (int tab = 0; tab < TabCount; ++tab) {
+            const bool routed = route[static_cast<std::size_t>(tab)];
+            Check(log_.LineCount(tab) == before[tab] + (routed ? 1 : 0),
+                  "a line goes to its routed tabs alone");
+            if (routed)
+                Check(ShownText(log_.Line(tab, 0)) == body, "a live line stands on top of its tabs", body);
+        }
     }
 
-    MemoryTabPanes& Panes() { return panes_; }
+    // The web page drawn at once, in page order.
+    void ShowPage() {
+        log_.Replace(page_);
+        std::size_t rows[TabCount] = {};
+        for (const LogLine& line : page_)
+            for (int tab = 0; tab < TabCount; ++tab)
+                if (line.Tabs[static_cast<std::size_t>(tab)])
+                    Check(ShownText(log_.Line(tab, rows[tab]++)) == ShownText(line),
+                          "a page stands in its tabs in page order");
+        for (int tab = 0; tab < TabCount; ++tab)
+            Check(log_.LineCount(tab) == rows[tab], "a page's tabs hold its lines alone");
+    }
+
     const Spot& CurrentSpot() const { return analyser_.CurrentSpot(); }
 
 private:
-    CountingListener listener_;
+    int invalidCalls_ = 0;
     SpotAnalyser analyser_;
-    MemoryTabPanes panes_;
+    SpotLog log_;
+    std::vector<LogLine> page_;
     std::string own_;
-    bool newestOnTop_;
+    bool live_;
     bool ownValid_;
     int linesBefore_ = 0;
 };
@@ -309,7 +308,7 @@ void TelnetLine(Layout& layout, const std::string& text) {
     Check(line == CharMid(withoutEnd, SpotPrefix.size() + 1, LiveLineLength - SpotPrefix.size()),
           "a live line is the 69 characters after the prefix", line);
     layout.Analyse(line);
-    layout.Render(line);
+    layout.Render(chunk, line);
 }
 
 // The web line decoding as its rule reads, one first occurrence after another; the library
@@ -341,7 +340,7 @@ void WebLine(Layout& layout, const std::string& text) {
     const std::string shown = RebuildWebLine(decoded, layout.CurrentSpot(), WebColumns);
     const std::string_view kept = CharLeft(decoded, ColumnOf(WebColumns, Field::SpotTime).Start - 3);
     Check(shown.starts_with(kept), "a rebuilt web line keeps the text before the time", shown);
-    layout.Render(shown);
+    layout.Render(text, shown);
 }
 
 } // namespace
@@ -359,7 +358,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     Layout telnet(TelnetColumns, ownLocator, true);
     Layout web(WebColumns, ownLocator, false);
-    ClearBackPanes(web.Panes());
     for (const std::string& raw : SplitAt(rawText, separator)) {
         const std::string text = DecodeBytes(raw);
         fuzz::Check(testsupport::IsWellFormedUtf8(text), "decoded bytes are UTF-8", text);
@@ -367,8 +365,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         TelnetLine(telnet, text);
         WebLine(web, text);
     }
-    // The web refresh shows the whole page at once, each pane from its first line.
-    ResetBackCaret(web.Panes(), {true, true, true, true});
-    web.Publish(PublishMode::Refresh);
+    web.ShowPage();
     return 0;
 }

@@ -16,12 +16,13 @@
 #include "display/line_preparation.h"
 #include "support/fuzz_check.h"
 #include "tests/support/live_display.h"
+#include "tests/support/spot_log_text.h"
 
 namespace velkaro {
 namespace {
 
 using fuzz::Check;
-using testing::LiveDisplay;
+using testing::LivePath;
 
 struct Input {
     std::string Stream;
@@ -72,43 +73,34 @@ std::vector<std::string> SpotLinesOf(std::string_view stream) {
 
 struct Outcome {
     std::vector<std::string> Spots;
-    std::vector<std::string> Replies;
-    std::vector<std::vector<Piece>> Panes; // the shown, then the back pane of every tab
-    std::string Status;
-    Colour StatusColour;
-    bool ActivityVisible;
-    std::string ActivityCaption;
-    std::string SpotCount;
+    std::vector<std::string> Prompts;
+    int Logins;
+    std::vector<std::vector<std::vector<Piece>>> Tabs; // every tab's lines as runs of one colour
+    std::int64_t SpotCount;
     int LocatorMessages;
 
     friend bool operator==(const Outcome&, const Outcome&) = default;
 };
 
 Outcome Feed(const std::vector<std::string_view>& chunks, bool ownLocatorInvalid, bool reenter) {
-    LiveDisplay<> display;
-    if (ownLocatorInvalid) display.Analyser.SetOwnLocator("JS58KH");
+    LivePath path;
+    if (ownLocatorInvalid) path.Analyser.SetOwnLocator("JS58KH");
     std::size_t next = 0;
     if (reenter) {
-        display.Listener.OnInvalid = [&] {
-            if (next < chunks.size()) display.Processor.ProcessTelnetChunk(chunks[next++]);
+        path.WhileLocatorMessage = [&] {
+            if (next < chunks.size()) path.Processor.ProcessTelnetChunk(chunks[next++]);
         };
     }
     while (next < chunks.size())
-        display.Processor.ProcessTelnetChunk(chunks[next++]);
-    display.Processor.EndOfStream();
+        path.Processor.ProcessTelnetChunk(chunks[next++]);
+    path.Processor.EndOfStream();
 
-    Outcome outcome{display.HandedOn(),
-                    display.Sender.Lines,
-                    {},
-                    display.Status.Caption(),
-                    display.Status.Background(),
-                    display.Activity.Visible(),
-                    display.Activity.Caption(),
-                    display.Console.SpotCount,
-                    display.Listener.Count};
+    Outcome outcome{path.Spots, path.Prompts, path.Logins, {}, path.Live.SpotCount(), path.LocatorMessages};
     for (int tab = 0; tab < TabCount; ++tab) {
-        outcome.Panes.push_back(display.Panes.Shown(tab).Runs());
-        outcome.Panes.push_back(display.Panes.Back(tab).Runs());
+        std::vector<std::vector<Piece>> lines;
+        for (std::size_t row = 0; row < path.Log.LineCount(tab); ++row)
+            lines.push_back(testing::Runs(path.Log.Line(tab, row)));
+        outcome.Tabs.push_back(std::move(lines));
     }
     return outcome;
 }
@@ -123,8 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     const Outcome whole = Feed({stream}, input.OwnLocatorInvalid, false);
     Check(whole.Spots == SpotLinesOf(stream), "every spot line is handed on once, whole, in order", stream);
-    for (const std::string& reply : whole.Replies)
-        Check(reply == testing::TestSettings().OwnCall, "the login reply is the own call sign", reply);
+    Check(whole.SpotCount == static_cast<std::int64_t>(whole.Spots.size()), "every spot handed on is shown",
+          stream);
 
     std::vector<std::string_view> singleBytes;
     for (std::size_t i = 0; i < stream.size(); ++i)

@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "display/message_presenter.h"
 #include "info/url_opener.h"
+#include "ui/message_presenter.h"
 
 namespace velkaro {
 

@@ -19,46 +19,46 @@ const QColor LinkColour(0, 0, 255);
 AboutWindow::AboutWindow(const AboutDetails& details, UrlOpener& opener, MessagePresenter& presenter,
                          QWidget* parent)
     : QDialog(parent), links_(details.WebPage, details.MailAddress, opener, presenter) {
-    setObjectName("frmInfo");
+    setObjectName("aboutWindow");
     setWindowTitle(AboutCaption);
     setAttribute(Qt::WA_DeleteOnClose);
     setMouseTracking(true);
 
-    text1_ = new QPlainTextEdit(this);
-    text1_->setObjectName("Text1");
-    text1_->setReadOnly(true);
-    text1_->setPlainText(QString::fromStdString(InformationText(details)).replace("\r\n", "\n"));
+    informationText_ = new QPlainTextEdit(this);
+    informationText_->setObjectName("informationText");
+    informationText_->setReadOnly(true);
+    informationText_->setPlainText(QString::fromStdString(InformationText(details)).replace("\r\n", "\n"));
     // Sized for its four lines, which never change while it is open.
-    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text1_->setMinimumWidth(text1_->fontMetrics().averageCharWidth() * 64);
-    text1_->setFixedHeight(text1_->fontMetrics().lineSpacing() * 5);
+    informationText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    informationText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    informationText_->setMinimumWidth(informationText_->fontMetrics().averageCharWidth() * 64);
+    informationText_->setFixedHeight(informationText_->fontMetrics().lineSpacing() * 5);
 
     auto* line = new QFrame(this);
-    line->setObjectName("Line1");
+    line->setObjectName("separator");
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
     // A decoration: the pointer over it is over the background.
     line->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    lblHyperlink_ = MakeLinkLabel(details.WebPage, "lblHyperlink");
-    lblEmaillink_ = MakeLinkLabel(details.MailAddress, "lblEmaillink");
+    webPageLink_ = MakeLinkLabel(details.WebPage, "webPageLink");
+    mailLink_ = MakeLinkLabel(details.MailAddress, "mailLink");
 
-    command1_ = new QPushButton("&Ok", this);
-    command1_->setObjectName("Command1");
-    command1_->setDefault(true);
-    connect(command1_, &QPushButton::clicked, this, &QWidget::close);
+    okButton_ = new QPushButton("&Ok", this);
+    okButton_->setObjectName("okButton");
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QWidget::close);
 
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
-    buttonRow->addWidget(command1_);
+    buttonRow->addWidget(okButton_);
     buttonRow->addStretch();
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text1_);
+    layout->addWidget(informationText_);
     layout->addWidget(line);
-    layout->addWidget(lblHyperlink_);
-    layout->addWidget(lblEmaillink_);
+    layout->addWidget(webPageLink_);
+    layout->addWidget(mailLink_);
     layout->addLayout(buttonRow);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -79,7 +79,7 @@ QLabel* AboutWindow::MakeLinkLabel(const std::string& address, const char* name)
 }
 
 bool AboutWindow::eventFilter(QObject* watched, QEvent* event) {
-    const AboutLink link = watched == lblHyperlink_ ? AboutLink::Hyperlink : AboutLink::Emaillink;
+    const AboutLink link = watched == webPageLink_ ? AboutLink::Hyperlink : AboutLink::Emaillink;
     QLabel* label = Label(link);
     if (watched != label) return QDialog::eventFilter(watched, event);
     switch (event->type()) {

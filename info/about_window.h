@@ -2,10 +2,10 @@
 
 #include <QDialog>
 
-#include "display/message_presenter.h"
 #include "info/about_details.h"
 #include "info/about_links.h"
 #include "info/url_opener.h"
+#include "ui/message_presenter.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -13,18 +13,18 @@ class QPushButton;
 
 namespace velkaro {
 
-// The About window (frmInfo): the information text, the maker's two links and "&Ok". It
-// deletes itself when closed.
+// The About window: the information text, the maker's two links and "&Ok". It deletes
+// itself when closed.
 class AboutWindow : public QDialog {
     Q_OBJECT
 public:
     AboutWindow(const AboutDetails& details, UrlOpener& opener, MessagePresenter& presenter,
                 QWidget* parent = nullptr);
 
-    QPlainTextEdit* Text1() const { return text1_; }
-    QPushButton* Command1() const { return command1_; }
-    QLabel* lblHyperlink() const { return lblHyperlink_; }
-    QLabel* lblEmaillink() const { return lblEmaillink_; }
+    QPlainTextEdit* Information() const { return informationText_; }
+    QPushButton* OkButton() const { return okButton_; }
+    QLabel* WebPageLink() const { return webPageLink_; }
+    QLabel* MailLink() const { return mailLink_; }
     const AboutLinks& Links() const { return links_; }
 
 protected:
@@ -33,16 +33,14 @@ protected:
 
 private:
     QLabel* MakeLinkLabel(const std::string& address, const char* name);
-    QLabel* Label(AboutLink link) const {
-        return link == AboutLink::Hyperlink ? lblHyperlink_ : lblEmaillink_;
-    }
+    QLabel* Label(AboutLink link) const { return link == AboutLink::Hyperlink ? webPageLink_ : mailLink_; }
     void ShowLinkState();
 
     AboutLinks links_;
-    QPlainTextEdit* text1_ = nullptr;
-    QPushButton* command1_ = nullptr;
-    QLabel* lblHyperlink_ = nullptr;
-    QLabel* lblEmaillink_ = nullptr;
+    QPlainTextEdit* informationText_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QLabel* webPageLink_ = nullptr;
+    QLabel* mailLink_ = nullptr;
 };
 
 } // namespace velkaro

@@ -2,11 +2,10 @@
 
 #include <QPointer>
 
-#include "display/message_presenter.h"
 #include "info/about_details.h"
 #include "info/about_window.h"
 #include "info/url_opener.h"
-#include "ui/about_window_opener.h"
+#include "ui/message_presenter.h"
 
 class QWidget;
 
@@ -14,12 +13,13 @@ namespace velkaro {
 
 // Responsible for the About window: made when it is opened, centred on the main window and
 // not modal, and gone once closed.
-class AboutWindowLauncher : public AboutWindowOpener {
+class AboutWindowLauncher {
 public:
-    AboutWindowLauncher(UrlOpener& opener, MessagePresenter& presenter, AboutDetails details = BuiltInAboutDetails());
+    AboutWindowLauncher(UrlOpener& opener, MessagePresenter& presenter,
+                        AboutDetails details = BuiltInAboutDetails());
 
     // Brings an open About window to the front instead of making a second one.
-    void OpenAboutWindow(QWidget& mainWindow) override;
+    void OpenAboutWindow(QWidget& mainWindow);
     // The open window, or null.
     AboutWindow* Window() const { return window_; }
 

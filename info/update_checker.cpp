@@ -24,10 +24,10 @@ void ShowUpdateAvailable(const std::string& version, const QUrl& url, MessagePre
         presenter.ShowMessage({BrowserOpenError, "Error", MessageIcon::Critical, MessageButtons::Ok});
 }
 
-UpdateChecker::UpdateChecker(UpdatePage page, LabelView& activityLabel, MessagePresenter& presenter,
-                             UrlOpener& opener, UpdateSwitchWriter& switchWriter)
-    : page_(std::move(page)), presenter_(presenter), opener_(opener), switchWriter_(switchWriter),
-      fetcher_(activityLabel, presenter) {}
+UpdateChecker::UpdateChecker(UpdatePage page, MessagePresenter& presenter, UrlOpener& opener,
+                             SwitchWriter switchWriter)
+    : page_(std::move(page)), presenter_(presenter), opener_(opener), switchWriter_(std::move(switchWriter)) {
+}
 
 bool UpdateChecker::CheckForUpdate(std::function<void(bool newer)> done) {
     if (!HasUpdatePage()) return false;
@@ -41,6 +41,10 @@ bool UpdateChecker::CheckForUpdate(std::function<void(bool newer)> done) {
 void UpdateChecker::PageFetched(const FetchResult& result) {
     // A check asked for while the question is open starts afresh.
     auto waiting = std::exchange(waiting_, {});
+    if (!result.Opened)
+        presenter_.ShowMessage({"Can't connect. Make sure url is correct or even if host exists.\r\n(" +
+                                    page_.Url.toDisplayString().toStdString() + ": " + result.Failure + ")",
+                                "W a r n i n g !", MessageIcon::Critical, MessageButtons::Ok});
     const auto offered = OfferedVersion(result.Body);
     const bool newer = offered && IsNewerVersion(*offered, page_.ProgramVersion);
     if (newer) ShowUpdateAvailable(*offered, page_.Url, presenter_, opener_);
@@ -61,7 +65,7 @@ void UpdateChecker::CheckForUpdatesClicked() {
 }
 
 void UpdateChecker::AutoUpdateClicked(bool checked) {
-    switchWriter_.WriteUpdateSwitch(checked ? "on" : "off");
+    if (switchWriter_) switchWriter_(checked ? "on" : "off");
     if (checked) CheckForUpdate();
 }
 

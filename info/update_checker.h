@@ -2,16 +2,15 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QUrl>
 
-#include "display/label_view.h"
-#include "display/message_presenter.h"
 #include "info/update_page.h"
-#include "info/update_switch.h"
 #include "info/url_opener.h"
 #include "sources/page_fetcher.h"
+#include "ui/message_presenter.h"
 
 namespace velkaro {
 
@@ -30,13 +29,17 @@ void ShowUpdateAvailable(const std::string& version, const QUrl& url, MessagePre
 // open the page when that one is newer.
 class UpdateChecker {
 public:
-    UpdateChecker(UpdatePage page, LabelView& activityLabel, MessagePresenter& presenter, UrlOpener& opener,
-                  UpdateSwitchWriter& switchWriter);
+    // Keeps the check box's state where the settings are: "on" or "off".
+    using SwitchWriter = std::function<void(std::string_view value)>;
+
+    UpdateChecker(UpdatePage page, MessagePresenter& presenter, UrlOpener& opener, SwitchWriter switchWriter);
     UpdateChecker(const UpdateChecker&) = delete;
     UpdateChecker& operator=(const UpdateChecker&) = delete;
 
     bool HasUpdatePage() const { return !page_.Url.isEmpty(); }
     bool Checking() const { return fetcher_.Busy(); }
+    // Its fetcher, whose progress an activity label may follow.
+    PageFetcher& Fetcher() { return fetcher_; }
 
     // Starts a check. done(newer) is called once from the event loop, after the question has
     // been answered when the page offered a newer version. A check asked for while one runs
@@ -56,7 +59,7 @@ private:
     UpdatePage page_;
     MessagePresenter& presenter_;
     UrlOpener& opener_;
-    UpdateSwitchWriter& switchWriter_;
+    SwitchWriter switchWriter_;
     PageFetcher fetcher_;
     std::vector<std::function<void(bool)>> waiting_;
 };

@@ -36,9 +36,9 @@ std::optional<std::size_t> MatchingClusterIndex(const std::vector<ClusterListEnt
                                                 std::string_view telnetCall);
 
 struct ClusterChoice {
-    std::string Telnet_Call;
-    std::string Telnet_Host;
-    std::string Telnet_Port;
+    std::string NodeName;
+    std::string Host;
+    std::string Port;
     friend bool operator==(const ClusterChoice&, const ClusterChoice&) = default;
 };
 

@@ -7,11 +7,10 @@
 
 namespace velkaro {
 
-// Responsible for a numbered record of texts, as the chunk log and the spot history keep
-// them: entry k holds the k-th text appended, entry 0 is never written, and a fresh log
-// holds the empty entries 0 to 10. The count never overflows; only the newest entries are
-// kept once there are more than the log's limit, or once they hold more bytes than its
-// byte limit (a node may send lines of any length).
+// Responsible for a numbered record of texts, as the chunk log keeps them: entry k holds the k-th text
+// appended, entry 0 is never written, and a fresh log holds the empty entries 0 to 10. The count never
+// overflows; only the newest entries are kept once there are more than the log's limit, or once they hold
+// more bytes than its byte limit (a node may send lines of any length).
 class NumberedLog {
 public:
     static constexpr std::int64_t StartEntries = 11; // entries 0 to 10
@@ -49,8 +48,5 @@ private:
 // The chunks read from the socket, as received (bytes), for the debug file.
 inline constexpr std::int64_t ChunkLogLimit = 32767;
 inline constexpr std::size_t ChunkLogByteLimit = 16 * 1024 * 1024;
-// The spot lines handed on; only their number is shown.
-inline constexpr std::int64_t SpotHistoryLimit = 10000;
-inline constexpr std::size_t SpotHistoryByteLimit = 4 * 1024 * 1024;
 
 } // namespace velkaro

@@ -10,9 +10,6 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "display/label_view.h"
-#include "display/message_presenter.h"
-
 class QNetworkReply;
 
 namespace velkaro {
@@ -20,14 +17,18 @@ namespace velkaro {
 struct FetchResult {
     bool Opened = false; // the server answered with a page (an error page of it included)
     std::string Body;    // decoded; empty when not opened
+    int HttpStatus = 0;  // of the answer, when opened
+    std::string Failure; // why nothing was opened, in the user's words
 };
 
+// How far a fetch has come, for an activity label.
+enum class FetchStage { TryingToConnect, Requesting, Done };
+
 // Responsible for fetching one web page by HTTP or HTTPS GET, always from the origin
-// server. Up to 11 attempts, each given 30 seconds; the activity label follows the
-// progress, and a warning box reports the final failure. The fetch runs from the event
-// loop: FetchPage returns at once and the window goes on painting and handling clicks.
-// The body is read as it arrives; a page larger than MaxPageBytes is not read on but
-// reported, and a body cut short by the server keeps only its complete lines.
+// server. Up to 11 attempts, each given 30 seconds. The fetch runs from the event loop:
+// FetchPage returns at once and the window goes on painting and handling clicks. The body
+// is read as it arrives; a page larger than MaxPageBytes is not read on but refused, and a
+// body cut short by the server keeps only its complete lines.
 class PageFetcher : public QObject {
     Q_OBJECT
 public:
@@ -37,8 +38,8 @@ public:
     // Far more than any page the program reads (a web cluster page is some 50 kB).
     static constexpr qint64 MaxPageBytes = 8 * 1024 * 1024;
 
-    PageFetcher(LabelView& activityLabel, MessagePresenter& presenter,
-                std::chrono::milliseconds transferTimeout = DefaultTransferTimeout, QObject* parent = nullptr);
+    explicit PageFetcher(std::chrono::milliseconds transferTimeout = DefaultTransferTimeout,
+                         QObject* parent = nullptr);
     ~PageFetcher() override;
 
     // Starts fetching url; done is called once, from the event loop, unless Cancel comes
@@ -46,8 +47,9 @@ public:
     bool FetchPage(const QUrl& url, std::function<void(const FetchResult&)> done);
     void Cancel();
     bool Busy() const { return static_cast<bool>(done_); }
-    // Whether the last completed fetch could open its URL.
-    bool LastFetchOpened() const { return lastFetchOpened_; }
+signals:
+    // Emitted as each attempt goes on, and once the fetch has ended.
+    void stageChanged(velkaro::FetchStage stage);
 
 private:
     void StartAttempt();
@@ -55,11 +57,8 @@ private:
     void RefuseTooLarge(QNetworkReply* reply);
     void AttemptFinished(QNetworkReply* reply);
     void Complete(FetchResult result);
-    void Fail();
-    void ReportTooLarge();
+    void Fail(const std::string& reason);
 
-    LabelView& activityLabel_;
-    MessagePresenter& presenter_;
     QNetworkAccessManager manager_;
     QTimer timeout_;
     QUrl url_;
@@ -70,7 +69,7 @@ private:
     bool replyTimedOut_ = false;
     bool replyTooLarge_ = false;
     QByteArray body_;
-    bool lastFetchOpened_ = false;
+    std::string lastFailure_;
 };
 
 } // namespace velkaro

@@ -4,42 +4,36 @@
 
 #include <QDir>
 
+#include "analysis/text.h"
+#include "display/line_preparation.h"
 #include "sources/line_assembler.h"
 
 namespace velkaro {
 
-SpotFileReplay::SpotFileReplay(TelnetChunkProcessor& processor, MessagePresenter& presenter, QObject* parent)
-    : QObject(parent), processor_(processor), presenter_(presenter) {
+SpotFileReplay::SpotFileReplay(ReplayPace pace, QObject* parent) : QObject(parent), pace_(pace) {
     slice_.setSingleShot(true);
     connect(&slice_, &QTimer::timeout, this, &SpotFileReplay::ReplaySlice);
 }
 
 void SpotFileReplay::ReplaySpotFile(const QString& path) {
-    if (path.isEmpty())
-        return;
     StopReplay();
+    path_ = path;
     file_.setFileName(path);
     buffer_.clear();
     offset_ = 0;
     readFailed_ = false;
+    spots_ = 0;
+    blocks_ = 0;
     if (!file_.open(QIODevice::ReadOnly)) {
-        ReportReadFailure();
-        emit replayFinished();
+        emit replayFailed(ReadFailureMessage());
         return;
     }
     total_ = file_.size();
-    if (file_.atEnd()) {
-        Close();
-        emit replayProgress(0, 0);
-        emit replayFinished();
-        return;
-    }
     slice_.start(0);
 }
 
 void SpotFileReplay::StopReplay() {
-    if (!Running())
-        return;
+    if (!Running()) return;
     Close();
     emit replayFinished();
 }
@@ -52,20 +46,20 @@ void SpotFileReplay::Close() {
     offset_ = 0;
 }
 
-void SpotFileReplay::ReportReadFailure() {
-    const QString text = QStringLiteral("The file '%1' can't be read: %2.")
-                             .arg(QDir::toNativeSeparators(file_.fileName()), file_.errorString());
-    presenter_.ShowMessage({text.toStdString(), "Attention!", MessageIcon::Exclamation, MessageButtons::Ok});
+QString SpotFileReplay::ReadFailureMessage() const {
+    return QStringLiteral("The file '%1' can't be read: %2.")
+        .arg(QDir::toNativeSeparators(file_.fileName()), file_.errorString());
 }
 
 bool SpotFileReplay::ReadMore() {
     buffer_.remove(0, offset_);
     offset_ = 0;
-    const QByteArray block = file_.read(ReadBlockBytes);
+    const QByteArray block = file_.read(pace_.ReadBlockBytes);
     if (block.isEmpty() && !file_.atEnd()) {
         readFailed_ = true;
         return false;
     }
+    ++blocks_;
     buffer_ += block;
     return true;
 }
@@ -90,43 +84,43 @@ std::optional<QByteArray> SpotFileReplay::NextLine() {
             return piece;
         }
         if (file_.atEnd()) {
-            if (offset_ == buffer_.size())
-                return std::nullopt;
+            if (offset_ == buffer_.size()) return std::nullopt;
             QByteArray last = buffer_.mid(offset_);
             offset_ = buffer_.size();
             return last;
         }
-        if (!ReadMore())
-            return std::nullopt;
+        if (!ReadMore()) return std::nullopt;
     }
 }
 
-qint64 SpotFileReplay::BytesDone() const { return file_.pos() - (buffer_.size() - offset_); }
+qint64 SpotFileReplay::BytesDone() const {
+    return file_.pos() - (buffer_.size() - offset_);
+}
 
 void SpotFileReplay::ReplaySlice() {
-    if (processor_.Busy()) {
-        slice_.start(BusyRetryMs);
-        return;
-    }
     const unsigned generation = generation_;
     qint64 sliceBytes = 0;
-    for (int i = 0; i < LinesPerSlice && sliceBytes < BytesPerSlice; ++i) {
-        const std::optional<QByteArray> line = NextLine();
-        if (!line)
-            break;
-        sliceBytes += line->size() + 1;
-        processor_.ProcessRecordedLine(std::string_view(line->constData(), static_cast<std::size_t>(line->size())));
+    for (int i = 0; i < pace_.LinesPerSlice && sliceBytes < pace_.BytesPerSlice; ++i) {
+        const std::optional<QByteArray> bytes = NextLine();
+        if (!bytes) break;
+        sliceBytes += bytes->size() + 1;
+        // Only spot lines count: the rest of a recording is the node's talk.
+        const std::string line = RemoveBellPairs(
+            DecodeBytes(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size()))));
+        if (!IsTelnetSpotLine(line)) continue;
+        ++spots_;
+        emit spotLineReplayed(line);
         if (generation != generation_)
             return; // stopped, or replaced by another replay, while the line was handled
     }
     if (readFailed_) {
-        ReportReadFailure();
-        StopReplay();
+        const QString message = ReadFailureMessage();
+        Close();
+        emit replayFailed(message);
         return;
     }
     emit replayProgress(BytesDone(), total_);
-    if (generation != generation_)
-        return; // stopped on the progress report
+    if (generation != generation_) return; // stopped on the progress report
     if (!file_.atEnd() || offset_ < buffer_.size()) {
         slice_.start(0);
         return;

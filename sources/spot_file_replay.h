@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include <QByteArray>
 #include <QFile>
@@ -8,38 +10,46 @@
 #include <QString>
 #include <QTimer>
 
-#include "display/message_presenter.h"
-#include "sources/telnet_chunk_processor.h"
-
 namespace velkaro {
 
-// Responsible for replaying a file of recorded cluster lines through the same chunk
-// processing as live telnet data. The file is read a block at a time and its lines fed in
-// slices from the event loop, so a file of any size never freezes the window nor fills the
-// memory, and progress is reported after every slice.
+// How much a replay does per turn of the event loop and reads per block.
+struct ReplayPace {
+    int LinesPerSlice = 200;
+    // A slice also ends after this many bytes: a file of very long lines, or of none at all.
+    qint64 BytesPerSlice = 256 * 1024;
+    qint64 ReadBlockBytes = 64 * 1024;
+};
+
+// Responsible for replaying a file of recorded cluster lines: every "DX de " spot line in
+// it is handed on, as the live session hands on what a node sends. The file is read a block
+// at a time and its lines handed on in slices from the event loop, so a file of any size
+// never freezes the window nor fills the memory, and progress is reported after every slice.
 class SpotFileReplay : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int LinesPerSlice = 200;
-    // A slice also ends after this many bytes: a file of very long lines, or of none at all.
-    static constexpr qint64 BytesPerSlice = 256 * 1024;
-    static constexpr qint64 ReadBlockBytes = 64 * 1024;
-    // While a line is being handled (a message box may be open) the next slice waits.
-    static constexpr int BusyRetryMs = 50;
+    explicit SpotFileReplay(ReplayPace pace = {}, QObject* parent = nullptr);
 
-    SpotFileReplay(TelnetChunkProcessor& processor, MessagePresenter& presenter, QObject* parent = nullptr);
-
-    // Starts replaying the file; a replay already running is stopped first. An empty path
-    // (no file chosen) does nothing; a file that cannot be read gives a message naming it.
+    // Starts replaying the file; a replay already running is stopped first. A file that
+    // cannot be read ends the replay with replayFailed.
     void ReplaySpotFile(const QString& path);
     void StopReplay();
     bool Running() const { return file_.isOpen(); }
+    const QString& FileName() const { return path_; }
+    // The spot lines handed on by the current or last replay.
+    std::int64_t SpotsReplayed() const { return spots_; }
+    // Blocks read from the file by the current or last replay.
+    std::int64_t BlocksRead() const { return blocks_; }
 
 signals:
+    // Emitted for each spot line (decoded, bells removed, without its line end).
+    void spotLineReplayed(const std::string& line);
+    // Emitted after every slice.
     void replayProgress(qint64 bytesDone, qint64 bytesTotal);
-    // After the last line, after StopReplay and after a file that could not be read.
+    // Emitted after the last line, and after StopReplay.
     void replayFinished();
+    // Emitted when the file cannot be opened or read; the replay has ended.
+    void replayFailed(const QString& message);
 
 private:
     void ReplaySlice();
@@ -49,16 +59,18 @@ private:
     // False after a read error.
     bool ReadMore();
     qint64 BytesDone() const;
-    void ReportReadFailure();
+    QString ReadFailureMessage() const;
     void Close();
 
-    TelnetChunkProcessor& processor_;
-    MessagePresenter& presenter_;
+    ReplayPace pace_;
+    QString path_;
     QFile file_;
-    QByteArray buffer_;   // read from the file, from offset_ on not yet replayed
+    QByteArray buffer_; // read from the file, from offset_ on not yet replayed
     qsizetype offset_ = 0;
     qint64 total_ = 0;
     bool readFailed_ = false;
+    std::int64_t spots_ = 0;
+    std::int64_t blocks_ = 0;
     unsigned generation_ = 0; // changes when a replay stops, so a running slice notices
     QTimer slice_;
 };

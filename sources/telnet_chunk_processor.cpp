@@ -1,16 +1,12 @@
 #include "sources/telnet_chunk_processor.h"
 
-#include <exception>
-
 #include "analysis/text.h"
 #include "display/line_preparation.h"
-#include "sources/telnet_status.h"
 
 namespace velkaro {
 
 namespace {
 
-constexpr Colour BannerColour{0, 0, 255};
 constexpr std::string_view LoginMarker = "login:";
 
 } // namespace
@@ -19,11 +15,11 @@ bool IsLoginRequest(std::string_view line) {
     return !line.starts_with(SpotPrefix) && line.find(LoginMarker) != std::string_view::npos;
 }
 
-bool IsPrompt(std::string_view line) { return line.size() >= 3 && line.ends_with(">\r\n"); }
+bool IsPrompt(std::string_view line) {
+    return line.size() >= 3 && line.ends_with(">\r\n");
+}
 
-TelnetChunkProcessor::TelnetChunkProcessor(LiveSpotProcessor& live, TabPanes& panes, LabelView& status,
-                                           LabelView& activity, ConsoleView& console)
-    : live_(live), panes_(panes), status_(status), activity_(activity), console_(console) {}
+TelnetChunkProcessor::TelnetChunkProcessor(Handlers handlers) : handlers_(std::move(handlers)) {}
 
 void TelnetChunkProcessor::ProcessTelnetChunk(std::string_view bytes) {
     for (const std::string& line : assembler_.Append(bytes)) {
@@ -36,27 +32,20 @@ void TelnetChunkProcessor::ProcessTelnetChunk(std::string_view bytes) {
     if (!partialLoginAnswered_ && partial.find(LoginMarker) != std::string::npos &&
         IsLoginRequest(RemoveBellPairs(DecodeBytes(partial)))) {
         partialLoginAnswered_ = true;
-        AnswerLogin();
+        if (handlers_.LoginRequested) handlers_.LoginRequested();
     }
     HandlePendingLines();
 }
 
 void TelnetChunkProcessor::EndOfStream() {
     std::string rest = assembler_.TakePartial();
-    if (!rest.empty())
-        pending_.push_back({DecodeBytes(rest), partialLoginAnswered_});
+    if (!rest.empty()) pending_.push_back({DecodeBytes(rest), partialLoginAnswered_});
     partialLoginAnswered_ = false;
     HandlePendingLines();
 }
 
-void TelnetChunkProcessor::ProcessRecordedLine(std::string_view bytes) {
-    pending_.push_back({DecodeBytes(bytes), false});
-    HandlePendingLines();
-}
-
 void TelnetChunkProcessor::HandlePendingLines() {
-    if (handling_)
-        return; // the call that is handling a line takes these in turn
+    if (handling_) return; // the call that is handling a line takes these in turn
     struct Guard {
         bool& Flag;
         explicit Guard(bool& flag) : Flag(flag) { Flag = true; }
@@ -71,51 +60,16 @@ void TelnetChunkProcessor::HandlePendingLines() {
 
 void TelnetChunkProcessor::HandleLine(const PendingLine& line) {
     const std::string text = RemoveBellPairs(line.Text);
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     if (IsLoginRequest(text)) {
-        if (!line.LoginAnswered)
-            AnswerLogin();
+        if (!line.LoginAnswered && handlers_.LoginRequested) handlers_.LoginRequested();
         return;
     }
     if (text.starts_with(SpotPrefix)) {
-        if (TelnetLineFrequencyMHz(text) > 0)
-            HandleSpot(text);
+        if (TelnetLineFrequencyMHz(text) > 0 && handlers_.SpotLine) handlers_.SpotLine(text);
         return;
     }
-    if (IsPrompt(text))
-        ShowBanner(text);
-    activity_.SetVisible(false);
-}
-
-void TelnetChunkProcessor::HandleSpot(const std::string& line) {
-    spotHistory_.Append(line);
-    try {
-        live_.ProcessLiveSpot(line);
-        console_.SetSpotCount(spotHistory_.Count());
-    } catch (const std::exception&) {
-        // One failing spot line must not stop the ones after it.
-    }
-}
-
-void TelnetChunkProcessor::ShowBanner(const std::string& prompt) {
-    status_.SetCaption(ConnectedToCaption(settings_));
-    status_.SetBackground(StatusYellow);
-    const std::string banner = "\r\n\r\n\r\n" + prompt + "\r\n\r\n\r\n";
-    for (int tab = 0; tab < TabCount; ++tab)
-        panes_.Shown(tab).AppendColouredText(banner, BannerColour);
-    for (int tab = 0; tab < TabCount; ++tab)
-        panes_.Back(tab).AppendColouredText(banner, BannerColour);
-    // The spots that follow go in above the banner.
-    for (int tab = 0; tab < TabCount; ++tab)
-        panes_.Shown(tab).MoveCaretToStart();
-    for (int tab = 0; tab < TabCount; ++tab)
-        panes_.Back(tab).MoveCaretToStart();
-}
-
-void TelnetChunkProcessor::AnswerLogin() {
-    if (sender_)
-        sender_->SendLine(settings_.OwnCall);
+    if (IsPrompt(text) && handlers_.PromptLine) handlers_.PromptLine(text);
 }
 
 } // namespace velkaro

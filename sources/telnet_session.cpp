@@ -3,39 +3,65 @@
 #include <QTcpSocket>
 
 #include "analysis/text.h"
-#include "sources/telnet_status.h"
 
 namespace velkaro {
 
 std::optional<quint16> TelnetPortNumber(std::string_view port) {
     const std::string_view digits = TrimSpaces(port);
-    if (digits.empty() || digits.size() > 5)
-        return std::nullopt;
+    if (digits.empty() || digits.size() > 5) return std::nullopt;
     unsigned value = 0;
     for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
+        if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + static_cast<unsigned>(c - '0');
     }
-    if (value == 0 || value > 65535)
-        return std::nullopt;
+    if (value == 0 || value > 65535) return std::nullopt;
     return static_cast<quint16>(value);
 }
 
-TelnetSession::TelnetSession(TelnetChunkProcessor& processor, LabelView& status, ConsoleView& console,
-                             MessagePresenter& presenter, QObject* parent)
-    : QObject(parent), processor_(processor), status_(status), console_(console), presenter_(presenter) {
-    processor_.SetLineSender(this);
+QString SocketFailureReason(QAbstractSocket::SocketError error, const QString& errorString) {
+    switch (error) {
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("the name could not be found");
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("the node refused the connection");
+    case QAbstractSocket::RemoteHostClosedError:
+        return QStringLiteral("closed by the node");
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("no answer within %1 s").arg(TelnetSession::ConnectTimeout.count());
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("the network is unreachable");
+    default:
+        return errorString;
+    }
+}
+
+TelnetSession::TelnetSession(qint64 readSliceBytes, QObject* parent)
+    : QObject(parent), readSliceBytes_(readSliceBytes),
+      processor_({[this] { SendLine(settings_.OwnCall); },
+                  [this](const std::string& line) { emit spotLineReceived(line); },
+                  [this](const std::string& prompt) {
+                      SetState(TelnetState::LoggedIn);
+                      emit promptReceived(prompt);
+                  }}) {
     sendPause_.setSingleShot(true);
     sendPause_.setTimerType(Qt::PreciseTimer); // a coarse timer may end the pause early
     connect(&sendPause_, &QTimer::timeout, this, [this] {
         sendInProgress_ = false;
         SendNext();
     });
+    connectTimer_.setSingleShot(true);
+    connectTimer_.setInterval(ConnectTimeout);
+    connect(&connectTimer_, &QTimer::timeout, this, [this] {
+        if (socket_ && state_ == TelnetState::Connecting) {
+            const QString reason = SocketFailureReason(QAbstractSocket::SocketTimeoutError, {});
+            DropSocket();
+            SetState(TelnetState::Closed, reason);
+            emit connectionFailed(reason);
+        }
+    });
 }
 
 TelnetSession::~TelnetSession() {
-    processor_.SetLineSender(nullptr);
     if (socket_) {
         socket_->disconnect(this);
         socket_->abort();
@@ -45,22 +71,15 @@ TelnetSession::~TelnetSession() {
 void TelnetSession::ConnectTelnetCluster(const TelnetSettings& settings) {
     CloseTelnet();
     settings_ = settings;
-    processor_.SetSettings(settings);
-    const auto port = TelnetPortNumber(settings.Telnet_Port);
+    const auto port = TelnetPortNumber(settings.Port);
     if (!port) {
-        ShowConnectionFailure();
+        Fail(QStringLiteral("the port \"%1\" is not a number from 1 to 65535")
+                 .arg(QString::fromStdString(settings.Port)));
         return;
     }
-
-    console_.SetConnectionFields(settings.Telnet_Host, settings.Telnet_Port, settings.OwnCall);
-    console_.PrepareMinimised();
-    status_.SetCaption(TryingToConnectCaption(settings));
-    status_.SetBackground(StatusWhite);
-    status_.SetVisible(true);
-
     // A fresh socket per connection, so nothing of the old one can still arrive.
     QTcpSocket* socket = new QTcpSocket(this);
-    socket->setReadBufferSize(ReadSliceBytes);
+    socket->setReadBufferSize(readSliceBytes_);
     socket_ = socket;
     ended_ = false;
     connect(socket, &QTcpSocket::connected, this, &TelnetSession::OnConnected);
@@ -68,21 +87,21 @@ void TelnetSession::ConnectTelnetCluster(const TelnetSettings& settings) {
     connect(socket, &QTcpSocket::disconnected, this, &TelnetSession::OnDisconnected);
     connect(socket, &QTcpSocket::errorOccurred, this, &TelnetSession::OnErrorOccurred);
     connect(socket, &QTcpSocket::bytesWritten, this, &TelnetSession::OnBytesWritten);
-    socket->connectToHost(QString::fromStdString(settings.Telnet_Host), *port);
+    SetState(TelnetState::Connecting);
+    connectTimer_.start();
+    socket->connectToHost(QString::fromStdString(settings.Host), *port);
 }
 
 void TelnetSession::CloseTelnet() {
-    if (!socket_)
-        return;
+    if (!socket_) return;
     const bool wasOpen = !ended_;
     DropSocket();
-    if (wasOpen)
-        processor_.EndOfStream();
+    if (wasOpen) processor_.EndOfStream();
+    SetState(TelnetState::Closed);
 }
 
 void TelnetSession::SendLine(std::string_view text) {
-    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState)
-        return;
+    if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return;
     QByteArray line(text.data(), static_cast<qsizetype>(text.size()));
     line += "\r\n";
     outgoing_.push_back(std::move(line));
@@ -90,8 +109,7 @@ void TelnetSession::SendLine(std::string_view text) {
 }
 
 void TelnetSession::SendNext() {
-    if (sendInProgress_ || outgoing_.empty() || !socket_)
-        return;
+    if (sendInProgress_ || outgoing_.empty() || !socket_) return;
     sendInProgress_ = true;
     socket_->write(outgoing_.front());
     outgoing_.pop_front();
@@ -104,18 +122,12 @@ void TelnetSession::OnBytesWritten() {
 }
 
 void TelnetSession::OnConnected() {
-    telnetConnected_ = true;
-    console_.StateLabel().SetCaption(ConsoleConnectedCaption);
-    console_.StateLabel().SetBackground(StatusGreen);
-    status_.SetVisible(true);
-    status_.SetEnabled(true);
-    status_.SetCaption(TryingToConnectCaption(settings_));
-    status_.SetBackground(StatusWhite);
+    connectTimer_.stop();
+    SetState(TelnetState::Open);
 }
 
 void TelnetSession::OnReadyRead() {
-    auto* socket = qobject_cast<QTcpSocket*>(sender());
-    ReadAvailable(socket);
+    ReadAvailable(qobject_cast<QTcpSocket*>(sender()));
 }
 
 void TelnetSession::ReadAvailable(QTcpSocket* socket) {
@@ -124,50 +136,42 @@ void TelnetSession::ReadAvailable(QTcpSocket* socket) {
     QPointer<QTcpSocket> guard(socket);
     while (guard && guard == socket_ && guard->bytesAvailable() > 0) {
         const QByteArray bytes = guard->readAll();
-        const std::string_view raw(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        currentChunk_ = DecodeBytes(raw);
-        console_.AppendReceivedText(currentChunk_);
-        chunkLog_.Append(std::string(raw));
-        processor_.ProcessTelnetChunk(raw);
+        chunkLog_.Append(bytes.toStdString());
+        emit chunkReceived(bytes);
+        processor_.ProcessTelnetChunk(
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     }
 }
 
 void TelnetSession::OnDisconnected() {
-    if (ended_)
-        return;
+    if (ended_) return;
     ReadAvailable(qobject_cast<QTcpSocket*>(sender()));
-    EndConnection();
+    EndConnection(SocketFailureReason(QAbstractSocket::RemoteHostClosedError, {}));
 }
 
 void TelnetSession::OnErrorOccurred(QAbstractSocket::SocketError error) {
     // A close by the node is the close event, which follows as disconnected().
-    if (error == QAbstractSocket::RemoteHostClosedError || ended_)
-        return;
-    EndConnection();
-    ShowConnectionFailure();
+    if (error == QAbstractSocket::RemoteHostClosedError || ended_) return;
+    const QString reason = SocketFailureReason(error, socket_ ? socket_->errorString() : QString());
+    EndConnection(reason);
+    emit connectionFailed(reason);
 }
 
-void TelnetSession::EndConnection() {
+void TelnetSession::EndConnection(const QString& reason) {
     ended_ = true;
+    connectTimer_.stop();
     outgoing_.clear();
     sendPause_.stop();
     sendInProgress_ = false;
     processor_.EndOfStream();
-    telnetConnected_ = false;
-    console_.StateLabel().SetCaption(ConsoleNotConnectedCaption);
-    console_.StateLabel().SetBackground(StatusRed);
-    status_.SetVisible(true);
-    status_.SetCaption(NotConnectedCaption);
-    status_.SetBackground(StatusRed);
-    // A click on the status line then leads to the setup.
-    status_.SetEnabled(true);
+    SetState(TelnetState::Closed, reason);
 }
 
 void TelnetSession::DropSocket() {
     QTcpSocket* socket = socket_;
     socket_ = nullptr;
     ended_ = true;
-    telnetConnected_ = false;
+    connectTimer_.stop();
     outgoing_.clear();
     sendPause_.stop();
     sendInProgress_ = false;
@@ -178,9 +182,14 @@ void TelnetSession::DropSocket() {
     }
 }
 
-void TelnetSession::ShowConnectionFailure() {
-    presenter_.ShowMessage({ConnectionFailureText, ConnectionFailureTitle, MessageIcon::Information,
-                            MessageButtons::Ok});
+void TelnetSession::SetState(TelnetState state, const QString& reason) {
+    state_ = state;
+    emit stateChanged(state, reason);
+}
+
+void TelnetSession::Fail(const QString& reason) {
+    SetState(TelnetState::Closed, reason);
+    emit connectionFailed(reason);
 }
 
 } // namespace velkaro

@@ -2,14 +2,14 @@
 
 #include <array>
 
-#include "sources/give_up_on_failure.h"
 #include "velkaro/build_settings.h"
 
 namespace velkaro {
 
 namespace {
 
-constexpr std::array<std::string_view, 3> WebErrorMarkers = {">Network Error<", ">Server Error<", ">Runtime Error<"};
+constexpr std::array<std::string_view, 3> WebErrorMarkers = {">Network Error<", ">Server Error<",
+                                                             ">Runtime Error<"};
 
 } // namespace
 
@@ -17,12 +17,13 @@ std::string WebClusterUrl(std::string_view host) {
     return "http://" + std::string(host) + std::string(WebClusterPath) + "?" + std::string(WebClusterQuery);
 }
 
-std::string WebClusterUrl() { return WebClusterUrl(WebClusterHost); }
+std::string WebClusterUrl() {
+    return WebClusterUrl(WebClusterHost);
+}
 
 bool HasWebErrorMarker(std::string_view page) {
     for (std::string_view marker : WebErrorMarkers)
-        if (page.find(marker) != std::string_view::npos)
-            return true;
+        if (page.find(marker) != std::string_view::npos) return true;
     return false;
 }
 
@@ -32,8 +33,7 @@ std::string RedirectStatement(std::string_view homeUrl) {
 
 std::string RemoveRedirectStatement(std::string_view text, std::string_view homeUrl) {
     const std::string statement = RedirectStatement(homeUrl);
-    if (text.starts_with(statement))
-        text.remove_prefix(statement.size());
+    if (text.starts_with(statement)) text.remove_prefix(statement.size());
     return std::string(text);
 }
 
@@ -54,22 +54,17 @@ std::string StripTags(std::string_view text) {
 
 std::vector<std::string> SplitWebLines(std::string_view text) {
     std::vector<std::string> lines;
-    if (text.empty())
-        return lines;
+    if (text.empty()) return lines;
     for (;;) {
         const auto end = text.find('\n');
         lines.emplace_back(text.substr(0, end));
-        if (end == std::string_view::npos)
-            return lines;
+        if (end == std::string_view::npos) return lines;
         text.remove_prefix(end + 1);
     }
 }
 
 std::vector<std::string> PageSpotLines(std::string_view page, std::string_view homeUrl) {
-    std::string text(page);
-    GiveUpOnFailure([&] { text = StripTags(text); });
-    GiveUpOnFailure([&] { text = RemoveRedirectStatement(text, homeUrl); });
-    return SplitWebLines(text);
+    return SplitWebLines(RemoveRedirectStatement(StripTags(page), homeUrl));
 }
 
 } // namespace velkaro

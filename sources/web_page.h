@@ -28,7 +28,7 @@ std::string RemoveRedirectStatement(std::string_view text, std::string_view home
 std::string StripTags(std::string_view text);
 
 // The spot lines of a new page: its text without tags and without the redirect statement,
-// split at line feeds. A removal that fails is skipped; a failing split throws.
+// split at line feeds.
 std::vector<std::string> PageSpotLines(std::string_view page, std::string_view homeUrl);
 
 // The text split at every line feed; a CR before it stays with its piece, empty pieces

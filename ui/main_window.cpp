@@ -1,10 +1,10 @@
 #include "ui/main_window.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -32,15 +32,13 @@ QScreen& Screen() {
     return *QGuiApplication::primaryScreen();
 }
 
-QCheckBox* HiddenFilterBox(const QString& caption, const QString& name, QWidget* parent) {
-    // Filtering is not offered: the boxes stay hidden, disabled and clear in every mode.
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(name);
-    box->setChecked(false);
-    box->setEnabled(false);
-    box->setVisible(false);
-    SetBackground(*box, WindowColour);
-    return box;
+QLabel* NamedLabel(const QString& name) {
+    auto* label = new QLabel;
+    label->setObjectName(name);
+    label->setTextFormat(Qt::PlainText); // what a node or page sends is never markup
+    label->setMargin(2);
+    label->setVisible(false);
+    return label;
 }
 
 } // namespace
@@ -50,35 +48,33 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
-MainWindow::MainWindow(QWidget* parent)
-    : QMainWindow(parent), tabs_(new QTabWidget), statusLabel_(new ClickableLabel),
-      activityLabel_(new QLabel), ownCallLabel_(new QLabel), ownLocatorLabel_(new QLabel),
-      esSpotsOnly_(
-          HiddenFilterBox(QStringLiteral("only Es-spo&ts"), QStringLiteral("Check_EsSpotsOnly"), this)),
-      over144MhzOnly_(HiddenFilterBox(QStringLiteral("only spots >= 144&MHz"),
-                                      QStringLiteral("Check_Over144MHZOnly"), this)),
-      replayProgress_(new QProgressBar), endButton_(new QPushButton(QStringLiteral("&EXIT"))),
-      setupAction_(menuBar()->addAction(QStringLiteral("&Setup"))),
-      aboutAction_(menuBar()->addAction(QStringLiteral("&About"))), panes_(this), status_(*statusLabel_),
-      activity_(*activityLabel_), ownCall_(*ownCallLabel_), ownLocator_(*ownLocatorLabel_) {
-    setupAction_->setObjectName(QStringLiteral("Setup"));
-    aboutAction_->setObjectName(QStringLiteral("About"));
-    tabs_->setObjectName(QStringLiteral("SSTab1"));
-    statusLabel_->setObjectName(QStringLiteral("Label_Telnet_Status"));
-    activityLabel_->setObjectName(QStringLiteral("Label2"));
-    ownCallLabel_->setObjectName(QStringLiteral("Label_OwnCall"));
-    ownLocatorLabel_->setObjectName(QStringLiteral("Label_OwnLocator"));
-    replayProgress_->setObjectName(QStringLiteral("ReplayProgress"));
-    endButton_->setObjectName(QStringLiteral("Command_End"));
+MainWindow::MainWindow(SpotLog& log, QWidget* parent)
+    : QMainWindow(parent), tabs_(new QTabWidget), statusLine_(new ClickableLabel),
+      activityLabel_(NamedLabel(QStringLiteral("activityLabel"))),
+      ownCallLabel_(NamedLabel(QStringLiteral("ownCallLabel"))),
+      ownLocatorLabel_(NamedLabel(QStringLiteral("ownLocatorLabel"))), replayProgress_(new QProgressBar),
+      exitButton_(new QPushButton(QStringLiteral("&EXIT"))) {
+    setupAction_ = menuBar()->addAction(QStringLiteral("&Setup"));
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    consoleAction_ = view->addAction(QStringLiteral("&Console"));
+    aboutAction_ = menuBar()->addAction(QStringLiteral("&About"));
+    setupAction_->setObjectName(QStringLiteral("setupAction"));
+    consoleAction_->setObjectName(QStringLiteral("consoleAction"));
+    aboutAction_->setObjectName(QStringLiteral("aboutAction"));
+    tabs_->setObjectName(QStringLiteral("spotTabs"));
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusLine_->setTextFormat(Qt::PlainText);
+    statusLine_->setMargin(2);
+    replayProgress_->setObjectName(QStringLiteral("replayProgress"));
+    exitButton_->setObjectName(QStringLiteral("exitButton"));
 
     for (int tab = 0; tab < TabCount; ++tab) {
-        panes_.Shown(tab).setObjectName(QStringLiteral("RichTextBox1_%1").arg(tab));
-        tabs_->addTab(&panes_.Shown(tab),
-                      QString::fromUtf8(TabCaptions[static_cast<std::size_t>(tab)].data(),
-                                        TabCaptions[static_cast<std::size_t>(tab)].size()));
+        auto* tabView = new SpotLogView(log, tab);
+        tabView->setObjectName(QStringLiteral("spotView%1").arg(tab));
+        views_[static_cast<std::size_t>(tab)] = tabView;
+        const std::string_view caption = TabCaptions[static_cast<std::size_t>(tab)];
+        tabs_->addTab(tabView, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     }
-    // The tab control keeps the system's colours, as it has its own.
-    tabs_->setPalette(QGuiApplication::palette());
 
     auto* central = new QWidget;
     SetBackground(*central, WindowColour);
@@ -86,57 +82,47 @@ MainWindow::MainWindow(QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(tabs_, 1);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(statusLabel_, 1);
+    bottom->addWidget(statusLine_, 1);
     // Takes the status line's room while it is hidden, so the rest stays on the right.
     bottom->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     bottom->addWidget(activityLabel_);
     bottom->addWidget(replayProgress_);
-    bottom->addWidget(esSpotsOnly_);
-    bottom->addWidget(over144MhzOnly_);
     bottom->addWidget(ownCallLabel_);
     bottom->addWidget(ownLocatorLabel_);
-    bottom->addWidget(endButton_);
+    bottom->addWidget(exitButton_);
     layout->addLayout(bottom);
     setCentralWidget(central);
 
-    for (QLabel* label :
-         {static_cast<QLabel*>(statusLabel_), activityLabel_, ownCallLabel_, ownLocatorLabel_}) {
-        label->setMargin(2);
-        label->setVisible(false);
-    }
     for (QWidget* widget :
-         std::initializer_list<QWidget*>{activityLabel_, ownCallLabel_, ownLocatorLabel_, endButton_})
+         std::initializer_list<QWidget*>{activityLabel_, ownCallLabel_, ownLocatorLabel_, exitButton_})
         widget->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
-    statusLabel_->setCursor(Qt::PointingHandCursor);
+    statusLine_->setCursor(Qt::PointingHandCursor);
     SetBackground(*ownCallLabel_, WindowColour);
     SetBackground(*ownLocatorLabel_, WindowColour);
     SetBackground(*activityLabel_, ActivityColour);
-    SetBackground(*endButton_, InactiveBorderColour());
-    ResetStatusLine();
+    SetBackground(*exitButton_, InactiveBorderColour());
+    HideStatus();
     replayProgress_->setVisible(false);
     replayProgress_->setMaximumWidth(160);
     replayProgress_->setFormat(QStringLiteral("replay %p%"));
 
     connect(setupAction_, &QAction::triggered, this, &MainWindow::setupRequested);
+    connect(consoleAction_, &QAction::triggered, this, &MainWindow::consoleRequested);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::aboutRequested);
-    connect(endButton_, &QPushButton::clicked, this, &MainWindow::endRequested);
-    connect(statusLabel_, &ClickableLabel::clicked, this, &MainWindow::statusClicked);
+    connect(exitButton_, &QPushButton::clicked, this, &MainWindow::endRequested);
+    connect(statusLine_, &ClickableLabel::clicked, this, &MainWindow::statusClicked);
 
+    // Sized for the larger of the sources' fonts.
+    SetSpotPointSize(TelnetPointSize);
     SetFirstSize();
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::SetFirstSize() {
-    // The panes get their designed size; the window adds what the controls need.
-    const QSize pane(TwipsToPixels(PaneWidthTwips, Screen().logicalDotsPerInchX()),
-                     TwipsToPixels(PaneHeightTwips, Screen().logicalDotsPerInchY()));
-    for (int tab = 0; tab < TabCount; ++tab)
-        panes_.Shown(tab).setMinimumSize(pane);
+    // The tabs' own size: a whole spot line wide, but never beyond the screen.
     if (QLayout* layout = centralWidget()->layout()) layout->activate();
-    resize(sizeHint());
-    for (int tab = 0; tab < TabCount; ++tab)
-        panes_.Shown(tab).setMinimumSize(120, 60);
+    resize(sizeHint().boundedTo(Screen().availableGeometry().size()));
 }
 
 int MainWindow::SelectedTab() const {
@@ -147,12 +133,40 @@ void MainWindow::SetSelectedTab(int tab) {
     tabs_->setCurrentIndex(tab);
 }
 
-void MainWindow::ResetStatusLine() {
-    SetBackground(*statusLabel_, Qt::white);
-    QPalette palette = statusLabel_->palette();
+void MainWindow::SetSpotPointSize(int points) {
+    for (SpotLogView* view : views_)
+        view->SetPointSize(points);
+}
+
+void MainWindow::ShowStatus(std::string_view text, Colour background) {
+    statusLine_->setText(ToDisplayText(text));
+    SetBackground(*statusLine_, ToQColor(background));
+    QPalette palette = statusLine_->palette();
     palette.setColor(QPalette::WindowText, Qt::black);
-    statusLabel_->setPalette(palette);
-    statusLabel_->setVisible(false);
+    statusLine_->setPalette(palette);
+    statusLine_->setVisible(true);
+}
+
+void MainWindow::HideStatus() {
+    statusLine_->clear();
+    SetBackground(*statusLine_, Qt::white);
+    statusLine_->setVisible(false);
+}
+
+void MainWindow::ShowActivity(std::string_view text) {
+    activityLabel_->setText(ToDisplayText(text));
+    activityLabel_->setVisible(true);
+}
+
+void MainWindow::HideActivity() {
+    activityLabel_->setVisible(false);
+}
+
+void MainWindow::ShowOwnStation(std::string_view call, std::string_view locator) {
+    ownCallLabel_->setText(ToDisplayText("CALL " + std::string(call)));
+    ownCallLabel_->setVisible(true);
+    ownLocatorLabel_->setText(ToDisplayText("LOC " + std::string(locator)));
+    ownLocatorLabel_->setVisible(true);
 }
 
 void MainWindow::ShowReplayProgress(qint64 done, qint64 total) {

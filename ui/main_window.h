@@ -1,23 +1,28 @@
 #pragma once
 
+#include <array>
 #include <optional>
+#include <string_view>
 
 #include <QLabel>
 #include <QMainWindow>
 
 #include "config/window_placement.h"
-#include "ui/qt_label.h"
-#include "ui/qt_tab_panes.h"
+#include "display/palette.h"
+#include "display/spot_log.h"
+#include "ui/spot_log_view.h"
 
 class QAction;
-class QCheckBox;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
 
 namespace velkaro {
 
-// A label that reports clicks while it is enabled.
+inline constexpr int WebPointSize = 8;     // the tabs' points with the web page
+inline constexpr int TelnetPointSize = 10; // with a telnet node and a replayed file
+
+// A label that reports clicks.
 class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
@@ -29,29 +34,26 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// Responsible for the main window's widgets: the four tabs with their panes, the status
+// Responsible for the main window's widgets: the four tabs over the spot log, the status
 // line, the activity label, the own call and locator, the EXIT button and the menu commands.
 // It only shows what it is given and reports what the user does.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Where the panes lie in the window's design, in twips.
-    static constexpr double PaneWidthTwips = 15100;
-    static constexpr double PaneHeightTwips = 6840;
-
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(SpotLog& log, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    QtTabPanes& Panes() { return panes_; }
-    LabelView& StatusLabel() { return status_; }
-    LabelView& ActivityLabel() { return activity_; }
-    LabelView& OwnCallLabel() { return ownCall_; }
-    LabelView& OwnLocatorLabel() { return ownLocator_; }
-
+    SpotLogView& TabView(int tab) { return *views_[static_cast<std::size_t>(tab)]; }
     int SelectedTab() const;
     void SetSelectedTab(int tab);
-    // The status line as every source mode starts it: white, black text, hidden.
-    void ResetStatusLine();
+    void SetSpotPointSize(int points);
+
+    void ShowStatus(std::string_view text, Colour background);
+    // The status line as every source starts: hidden.
+    void HideStatus();
+    void ShowActivity(std::string_view text);
+    void HideActivity();
+    void ShowOwnStation(std::string_view call, std::string_view locator);
     void ShowReplayProgress(qint64 done, qint64 total);
     void HideReplayProgress();
 
@@ -64,15 +66,19 @@ public:
     void AllowClose() { closeAllowed_ = true; }
 
     QTabWidget& Tabs() { return *tabs_; }
-    ClickableLabel& StatusWidget() { return *statusLabel_; }
+    ClickableLabel& StatusWidget() { return *statusLine_; }
     QLabel& ActivityWidget() { return *activityLabel_; }
-    QPushButton& EndButton() { return *endButton_; }
+    QLabel& OwnCallWidget() { return *ownCallLabel_; }
+    QLabel& OwnLocatorWidget() { return *ownLocatorLabel_; }
+    QPushButton& EndButton() { return *exitButton_; }
     QAction& SetupAction() { return *setupAction_; }
+    QAction& ConsoleAction() { return *consoleAction_; }
     QAction& AboutAction() { return *aboutAction_; }
     QProgressBar& ReplayProgress() { return *replayProgress_; }
 
 signals:
     void setupRequested();
+    void consoleRequested();
     void aboutRequested();
     // The EXIT button, or the window closed by the title bar or the window manager.
     void endRequested();
@@ -85,22 +91,16 @@ private:
     void SetFirstSize();
 
     QTabWidget* tabs_;
-    ClickableLabel* statusLabel_;
+    std::array<SpotLogView*, TabCount> views_{};
+    ClickableLabel* statusLine_;
     QLabel* activityLabel_;
     QLabel* ownCallLabel_;
     QLabel* ownLocatorLabel_;
-    QCheckBox* esSpotsOnly_;
-    QCheckBox* over144MhzOnly_;
     QProgressBar* replayProgress_;
-    QPushButton* endButton_;
+    QPushButton* exitButton_;
     QAction* setupAction_;
+    QAction* consoleAction_;
     QAction* aboutAction_;
-    // Made after the widgets it shows in and gone before them.
-    QtTabPanes panes_;
-    QtLabel status_;
-    QtLabel activity_;
-    QtLabel ownCall_;
-    QtLabel ownLocator_;
     bool closeAllowed_ = false;
 };
 

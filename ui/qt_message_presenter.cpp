@@ -52,45 +52,15 @@ struct ButtonAnswer {
 };
 
 std::vector<ButtonAnswer> AddButtons(QMessageBox& box, MessageButtons buttons) {
-    const auto standard = [&box](QMessageBox::StandardButton button, MessageAnswer answer) {
-        return ButtonAnswer{box.addButton(button), answer};
-    };
-    switch (buttons) {
-    case MessageButtons::Ok:
-        return {standard(QMessageBox::Ok, MessageAnswer::Ok)};
-    case MessageButtons::OkCancel:
-        return {standard(QMessageBox::Ok, MessageAnswer::Ok),
-                standard(QMessageBox::Cancel, MessageAnswer::Cancel)};
-    case MessageButtons::AbortRetryIgnore:
-        return {standard(QMessageBox::Abort, MessageAnswer::Abort),
-                standard(QMessageBox::Retry, MessageAnswer::Retry),
-                standard(QMessageBox::Ignore, MessageAnswer::Ignore)};
-    case MessageButtons::CancelTryAgainContinue:
-        // Qt has no standard "Try Again" and "Continue".
-        return {
-            standard(QMessageBox::Cancel, MessageAnswer::Cancel),
-            {box.addButton(QStringLiteral("&Try Again"), QMessageBox::AcceptRole), MessageAnswer::TryAgain},
-            {box.addButton(QStringLiteral("&Continue"), QMessageBox::AcceptRole), MessageAnswer::Continue}};
-    case MessageButtons::YesNo:
-        return {standard(QMessageBox::Yes, MessageAnswer::Yes), standard(QMessageBox::No, MessageAnswer::No)};
-    }
-    return {};
+    if (buttons == MessageButtons::YesNo)
+        return {{box.addButton(QMessageBox::Yes), MessageAnswer::Yes},
+                {box.addButton(QMessageBox::No), MessageAnswer::No}};
+    return {{box.addButton(QMessageBox::Ok), MessageAnswer::Ok}};
 }
 
 // A box closed without a button (Escape, the title bar) gives the answer of its cancel button.
 MessageAnswer ClosedAnswer(MessageButtons buttons) {
-    switch (buttons) {
-    case MessageButtons::Ok:
-        return MessageAnswer::Ok;
-    case MessageButtons::OkCancel:
-    case MessageButtons::CancelTryAgainContinue:
-        return MessageAnswer::Cancel;
-    case MessageButtons::AbortRetryIgnore:
-        return MessageAnswer::Abort;
-    case MessageButtons::YesNo:
-        return MessageAnswer::No;
-    }
-    return MessageAnswer::Cancel;
+    return buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
 }
 
 } // namespace

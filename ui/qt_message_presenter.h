@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "display/message_presenter.h"
+#include "ui/message_presenter.h"
 
 class QWidget;
 

@@ -1,18 +1,16 @@
 #include "ui/setup_dialog.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "config/window_placement.h"
 #include "ui/widget_look.h"
 
 namespace velkaro {
@@ -23,22 +21,17 @@ const QString ExitCaption = QStringLiteral("&E X I T");
 const std::string_view ExitChangedCaption = "&E X I T\r\n(disregard changes)";
 const QColor ChangedGreen(0, 255, 0);
 
-constexpr double ListWidthTwips = 7000;
-
-int TwipsWide(double twips) {
-    return TwipsToPixels(twips, QGuiApplication::primaryScreen()->logicalDotsPerInchX());
-}
+// The list's columns in characters: name, host, port.
+constexpr int NameChars = 16;
+constexpr int HostChars = 26;
+constexpr int PortChars = 8;
 
 QFont TextFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    return font;
+    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
 QFont ListFont() {
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    return font;
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
 }
 
 } // namespace
@@ -50,31 +43,30 @@ SetupDialog::SetupDialog(QWidget* parent)
       autoUpdate_(new QCheckBox(QStringLiteral("&Check for Updates"))),
       checkForUpdates_(new QPushButton(QStringLiteral("&Check for Updates"))),
       save_(new QPushButton(QStringLiteral("&S a v e"))), exit_(new QPushButton(ExitCaption)) {
-    setWindowTitle(QString(55, QLatin1Char(' ')) + QStringLiteral("Setup"));
+    setWindowTitle(QStringLiteral("Setup"));
     setModal(false);
     setFont(TextFont());
-    callLabel_->setObjectName(QStringLiteral("Label12"));
-    callField_->setObjectName(QStringLiteral("text_Call"));
-    locatorLabel_->setObjectName(QStringLiteral("Label13"));
-    locatorField_->setObjectName(QStringLiteral("text_Locator"));
-    clusterList_->setObjectName(QStringLiteral("ListView1"));
-    frame_->setObjectName(QStringLiteral("Frame2"));
-    autoUpdate_->setObjectName(QStringLiteral("CheckBox_AutoUpdate"));
-    checkForUpdates_->setObjectName(QStringLiteral("CommandButton_Check_for_Updates"));
-    save_->setObjectName(QStringLiteral("Command_SaveConfig"));
-    exit_->setObjectName(QStringLiteral("Command_ExitwWthoutSave"));
+    callLabel_->setObjectName(QStringLiteral("callLabel"));
+    callField_->setObjectName(QStringLiteral("callField"));
+    locatorLabel_->setObjectName(QStringLiteral("locatorLabel"));
+    locatorField_->setObjectName(QStringLiteral("locatorField"));
+    clusterList_->setObjectName(QStringLiteral("clusterList"));
+    frame_->setObjectName(QStringLiteral("updateFrame"));
+    autoUpdate_->setObjectName(QStringLiteral("autoUpdateBox"));
+    checkForUpdates_->setObjectName(QStringLiteral("checkForUpdatesButton"));
+    save_->setObjectName(QStringLiteral("saveButton"));
+    exit_->setObjectName(QStringLiteral("closeButton"));
 
     clusterList_->setFont(ListFont());
     clusterList_->setRootIsDecorated(false);
     clusterList_->setSelectionMode(QAbstractItemView::SingleSelection);
-    clusterList_->setMinimumWidth(TwipsWide(ListWidthTwips));
+    const int charWidth = clusterList_->fontMetrics().averageCharWidth();
+    clusterList_->setMinimumWidth(charWidth * (NameChars + HostChars + PortChars + 4));
     clusterList_->setHeaderLabels(
         {QStringLiteral("DX-Cluster"), QStringLiteral("Host"), QStringLiteral("Port")});
-    // The column widths follow from the list's designed width.
-    const double w = static_cast<int>(ListWidthTwips / 3.1);
-    clusterList_->setColumnWidth(0, TwipsWide(w - 350));
-    clusterList_->setColumnWidth(1, TwipsWide(w + 700));
-    clusterList_->setColumnWidth(2, TwipsWide(w - 350));
+    clusterList_->setColumnWidth(0, charWidth * NameChars);
+    clusterList_->setColumnWidth(1, charWidth * HostChars);
+    clusterList_->setColumnWidth(2, charWidth * PortChars);
 
     frame_->setFont(ListFont());
     frame_->setFrameShape(QFrame::Box);

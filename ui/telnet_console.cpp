@@ -1,5 +1,6 @@
 #include "ui/telnet_console.h"
 
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,43 +23,46 @@ QLineEdit* ShownField(const QString& name) {
     return field;
 }
 
+QPushButton* NamedButton(const QString& caption, const QString& name) {
+    auto* button = new QPushButton(caption);
+    button->setObjectName(name);
+    return button;
+}
+
 } // namespace
 
 TelnetConsole::TelnetConsole(QWidget* parent)
     : QWidget(parent, Qt::Window), command_(new QLineEdit(QStringLiteral("SH/FDX/20 on vhf"))),
-      send_(new QPushButton(QStringLiteral("SendData"))), received_(new QPlainTextEdit),
-      loadDebugFile_(new QPushButton(QStringLiteral("Debug Datei laden"))),
-      writeDebugFile_(new QPushButton(QStringLiteral("Debug Datei erstellen"))),
-      connect_(new QPushButton(QStringLiteral("Connect"))), host_(ShownField(QStringLiteral("txthost"))),
-      port_(ShownField(QStringLiteral("txtport"))), call_(ShownField(QStringLiteral("txtdata"))),
-      stateLabel_(new QLabel(QStringLiteral("not connected"))),
-      spotCount_(ShownField(QStringLiteral("Text1"))), state_(*stateLabel_) {
-    setObjectName(QStringLiteral("FrmTelnet"));
+      send_(NamedButton(QStringLiteral("SendData"), QStringLiteral("sendButton"))),
+      consoleLog_(new QPlainTextEdit),
+      loadDebugFile_(NamedButton(QStringLiteral("Load debug file…"), QStringLiteral("loadDebugFileButton"))),
+      saveDebugFile_(NamedButton(QStringLiteral("Save debug file"), QStringLiteral("saveDebugFileButton"))),
+      connect_(NamedButton(QStringLiteral("Connect"), QStringLiteral("connectButton"))),
+      host_(ShownField(QStringLiteral("nodeHostField"))), port_(ShownField(QStringLiteral("nodePortField"))),
+      call_(ShownField(QStringLiteral("loginCallField"))), connectionLabel_(new QLabel),
+      spotCount_(ShownField(QStringLiteral("spotCount"))),
+      skippedCount_(ShownField(QStringLiteral("skippedCount"))) {
+    setObjectName(QStringLiteral("telnetConsole"));
     setWindowTitle(QStringLiteral("Telnet"));
-    command_->setObjectName(QStringLiteral("txtCommand"));
-    send_->setObjectName(QStringLiteral("Command1"));
-    received_->setObjectName(QStringLiteral("RichTextBox1"));
-    loadDebugFile_->setObjectName(QStringLiteral("CMD_Debug_Datei_laden"));
-    writeDebugFile_->setObjectName(QStringLiteral("CMD_Debug_Datei"));
-    connect_->setObjectName(QStringLiteral("Connect_Manuell"));
-    stateLabel_->setObjectName(QStringLiteral("Label6"));
+    command_->setObjectName(QStringLiteral("commandField"));
+    consoleLog_->setObjectName(QStringLiteral("consoleLog"));
+    connectionLabel_->setObjectName(QStringLiteral("connectionLabel"));
 
-    received_->setReadOnly(true);
-    received_->setUndoRedoEnabled(false);
-    received_->setMaximumBlockCount(KeptLines); // drops the oldest lines, at the top
-    received_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont fixed(QStringLiteral("Courier New"));
-    fixed.setStyleHint(QFont::TypeWriter);
-    received_->setFont(fixed);
-    stateLabel_->setMargin(2);
-    SetBackground(*writeDebugFile_, InactiveBorderColour());
+    consoleLog_->setReadOnly(true);
+    consoleLog_->setUndoRedoEnabled(false);
+    consoleLog_->setMaximumBlockCount(KeptLines); // drops the oldest lines, at the top
+    consoleLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    consoleLog_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    connectionLabel_->setMargin(2);
+    ShowConnected(false);
+    SetBackground(*saveDebugFile_, InactiveBorderColour());
 
     auto* layout = new QVBoxLayout(this);
     auto* commandRow = new QHBoxLayout;
     commandRow->addWidget(command_, 1);
     commandRow->addWidget(send_);
     layout->addLayout(commandRow);
-    layout->addWidget(received_, 1);
+    layout->addWidget(consoleLog_, 1);
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel(QStringLiteral("Host:")), 0, 0);
     fields->addWidget(host_, 0, 1);
@@ -66,12 +70,15 @@ TelnetConsole::TelnetConsole(QWidget* parent)
     fields->addWidget(port_, 0, 3);
     fields->addWidget(new QLabel(QStringLiteral("Call")), 0, 4);
     fields->addWidget(call_, 0, 5);
-    fields->addWidget(stateLabel_, 1, 0, 1, 2);
-    fields->addWidget(spotCount_, 1, 2, 1, 2);
+    fields->addWidget(connectionLabel_, 1, 0, 1, 2);
+    fields->addWidget(new QLabel(QStringLiteral("Spots:")), 1, 2);
+    fields->addWidget(spotCount_, 1, 3);
+    fields->addWidget(new QLabel(QStringLiteral("Skipped:")), 1, 4);
+    fields->addWidget(skippedCount_, 1, 5);
     layout->addLayout(fields);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(loadDebugFile_);
-    buttons->addWidget(writeDebugFile_);
+    buttons->addWidget(saveDebugFile_);
     buttons->addStretch(1);
     buttons->addWidget(connect_);
     layout->addLayout(buttons);
@@ -79,7 +86,7 @@ TelnetConsole::TelnetConsole(QWidget* parent)
 
     connect(send_, &QPushButton::clicked, this, &TelnetConsole::sendClicked);
     connect(loadDebugFile_, &QPushButton::clicked, this, &TelnetConsole::loadDebugFileClicked);
-    connect(writeDebugFile_, &QPushButton::clicked, this, &TelnetConsole::writeDebugFileClicked);
+    connect(saveDebugFile_, &QPushButton::clicked, this, &TelnetConsole::saveDebugFileClicked);
     connect(connect_, &QPushButton::clicked, this, &TelnetConsole::connectClicked);
 }
 
@@ -89,8 +96,9 @@ void TelnetConsole::SetConnectionFields(std::string_view host, std::string_view 
     call_->setText(ToDisplayText(call));
 }
 
-void TelnetConsole::PrepareMinimised() {
-    setWindowState(windowState() | Qt::WindowMinimized);
+void TelnetConsole::ShowConnected(bool connected) {
+    connectionLabel_->setText(connected ? QStringLiteral(" Connected") : QStringLiteral("not connected"));
+    SetBackground(*connectionLabel_, connected ? QColor(0, 255, 0) : QColor(255, 0, 0));
 }
 
 void TelnetConsole::AppendReceivedText(std::string_view text) {
@@ -107,15 +115,16 @@ void TelnetConsole::AppendReceivedText(std::string_view text) {
         shown += c;
         shownLineLength_ = lineEnd ? 0 : shownLineLength_ + 1;
     }
-    QTextCursor cursor(received_->document());
+    QTextCursor cursor(consoleLog_->document());
     cursor.movePosition(QTextCursor::End);
     QTextCharFormat normal;
     normal.setForeground(Qt::black);
     cursor.insertText(shown, normal);
 }
 
-void TelnetConsole::SetSpotCount(std::int64_t count) {
-    spotCount_->setText(QString::number(count));
+void TelnetConsole::SetSpotCounts(std::int64_t handedOn, std::int64_t skipped) {
+    spotCount_->setText(QString::number(handedOn));
+    skippedCount_->setText(QString::number(skipped));
 }
 
 std::string TelnetConsole::CommandText() const {

@@ -8,9 +8,10 @@
 namespace velkaro {
 namespace {
 
-class RecordingListener : public AnalysisListener {
-public:
-    void OwnLocatorInvalid(std::string_view ownLocator) override { calls.emplace_back(ownLocator); }
+struct RecordingListener {
+    SpotAnalyser::OwnLocatorInvalidHandler Handler() {
+        return [this](std::string_view ownLocator) { calls.emplace_back(ownLocator); };
+    }
     std::vector<std::string> calls;
 };
 
@@ -29,7 +30,7 @@ std::string TelnetLine(const std::string& frequency, const std::string& comment)
 
 TEST(SpotAnalyser, RunsTheWholePipelineOnALine) {
     RecordingListener listener;
-    SpotAnalyser analyser(TelnetColumns, "JO40AA", &listener);
+    SpotAnalyser analyser(TelnetColumns, "JO40AA", listener.Handler());
     EXPECT_TRUE(analyser.AnalyseSpotLine(TelnetLine("50313.0", "JN58KH<ES>IM78AB tnx")));
     const Spot& spot = analyser.CurrentSpot();
     EXPECT_EQ(spot.Spotter, "DL1ABC:");
@@ -83,7 +84,7 @@ TEST(SpotAnalyser, AnEmptyLineLeavesNothingToCompute) {
 
 TEST(SpotAnalyser, AnInvalidOwnLocatorIsReportedForEveryTwoLocatorSpot) {
     RecordingListener listener;
-    SpotAnalyser analyser(TelnetColumns, "JO40AA", &listener);
+    SpotAnalyser analyser(TelnetColumns, "JO40AA", listener.Handler());
     ASSERT_TRUE(analyser.AnalyseSpotLine(TelnetLine("50313.0", "JN58KH<ES>IM78AB")));
     const Spot before = analyser.CurrentSpot();
 
@@ -100,17 +101,14 @@ TEST(SpotAnalyser, AnInvalidOwnLocatorIsReportedForEveryTwoLocatorSpot) {
     EXPECT_EQ(analyser.CurrentSpot().MidLocator, before.MidLocator);
 }
 
-TEST(SpotAnalyser, TheSourceModeSelectsTheColumns) {
+TEST(SpotAnalyser, TheColumnsSetCutTheLinesThatFollow) {
     SpotAnalyser analyser(TelnetColumns, "JO40AA");
-    analyser.SelectColumnTable("webcluster");
+    analyser.AnalyseSpotLine(TelnetLine("50313.0", "JN58KH<ES>IM78AB"));
+    EXPECT_EQ(analyser.CurrentSpot().DXCall, "EA7ABC");
+    analyser.SetColumns(WebColumns);
     EXPECT_EQ(&analyser.ActiveColumns(), &WebColumns);
-    analyser.SelectColumnTable("SOMETHING");
-    EXPECT_EQ(&analyser.ActiveColumns(), &WebColumns);
-    analyser.SelectColumnTable("FILE");
-    EXPECT_EQ(&analyser.ActiveColumns(), &TelnetColumns);
-    analyser.SelectColumnTable("WEBCLUSTER");
-    analyser.SelectColumnTable("TelnetCluster");
-    EXPECT_EQ(&analyser.ActiveColumns(), &TelnetColumns);
+    analyser.AnalyseSpotLine(TelnetLine("50313.0", "JN58KH<ES>IM78AB"));
+    EXPECT_NE(analyser.CurrentSpot().DXCall, "EA7ABC");
 }
 
 } // namespace

@@ -35,16 +35,16 @@ TEST_F(ConsoleTest, TheDebugFileGetsTheWholeChunkRecordAtEveryWriting) {
     ASSERT_TRUE(WaitFor([&] { return Shown(0).find("QX3CC") != std::string::npos; }));
     EXPECT_NE(Console().ReceivedText().toPlainText().toStdString().find("QX3CC"), std::string::npos);
     EXPECT_EQ(Console().SpotCountField().text(), "2");
-    EXPECT_EQ(Console().StateWidget().text(), " Connected");
-    EXPECT_EQ(BackgroundOf(Console().StateWidget()), QColor(0, 255, 0));
+    EXPECT_EQ(Console().ConnectionLabel().text(), " Connected");
+    EXPECT_EQ(BackgroundOf(Console().ConnectionLabel()), QColor(0, 255, 0));
 
-    Console().WriteDebugFileButton().click();
+    Console().SaveDebugFileButton().click();
     const std::string once = FileBytes(DebugFile());
     // An empty line first, then every chunk as received, each with one more line end.
     ASSERT_TRUE(once.starts_with("\r\nlogin: \r\n")) << once;
     EXPECT_TRUE(once.ends_with(EsSpot + TwoMetreSpot + "\r\n")) << once;
     EXPECT_NE(once.find(NodePrompt + std::string("\r\n")), std::string::npos);
-    Console().WriteDebugFileButton().click();
+    Console().SaveDebugFileButton().click();
     EXPECT_EQ(FileBytes(DebugFile()), once + once);
 }
 
@@ -53,7 +53,7 @@ TEST_F(ConsoleTest, BeforeTheFirstChunkTheDebugFileGetsElevenEmptyLines) {
     WriteBytes(SettingsFile(), FirstRunFile());
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitFor([&] { return program->Telnet().TelnetConnected(); }));
-    Console().WriteDebugFileButton().click();
+    Console().SaveDebugFileButton().click();
     std::string elevenEmptyLines;
     for (int line = 0; line < 11; ++line)
         elevenEmptyLines += "\r\n";
@@ -63,7 +63,7 @@ TEST_F(ConsoleTest, BeforeTheFirstChunkTheDebugFileGetsElevenEmptyLines) {
 TEST_F(ConsoleTest, ADebugFileThatCannotBeWrittenIsReportedByName) {
     StartLoggedIn();
     std::filesystem::create_directory(DebugFile()); // a folder where the file should be
-    Console().WriteDebugFileButton().click();
+    Console().SaveDebugFileButton().click();
     ASSERT_EQ(presenter.Shown.size(), 1u);
     EXPECT_NE(presenter.Shown[0].Text.find("'" + DebugFile().string() + "'"), std::string::npos)
         << presenter.Shown[0].Text;
@@ -81,28 +81,31 @@ TEST_F(ConsoleTest, LoadingADebugFileReplaysItWithTheButtonDisabledMeanwhile) {
     StartLoggedIn();
     node.Send(EsSpot);
     ASSERT_TRUE(WaitFor([&] { return Shown(3).find("QX7TT") != std::string::npos; }));
-    Console().WriteDebugFileButton().click();
+    Console().SaveDebugFileButton().click();
 
-    // Cancelled: nothing happens.
+    // Cancelled: nothing happens, the node stays connected.
     Console().LoadDebugFileButton().click();
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_TRUE(Console().LoadDebugFileButton().isEnabled());
+    EXPECT_EQ(program->Mode(), SourceMode::Telnet);
+    EXPECT_TRUE(program->Telnet().TelnetConnected());
 
     chosenFile = QString::fromStdString(DebugFile().string());
     Console().LoadDebugFileButton().click();
     ASSERT_EQ(fileRequests.size(), 2u);
     EXPECT_EQ(fileRequests[1].Title, "Select the File...");
-    EXPECT_EQ(program->SourceMode(), "FILE");
-    EXPECT_FALSE(program->Timer().Enabled());
+    EXPECT_EQ(program->Mode(), SourceMode::File);
+    EXPECT_FALSE(program->RefreshTimerRunning());
     EXPECT_TRUE(program->Replay().Running());
     EXPECT_FALSE(Console().LoadDebugFileButton().isEnabled());
     ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));
     EXPECT_TRUE(Console().LoadDebugFileButton().isEnabled());
     EXPECT_FALSE(Window().ReplayProgress().isVisible());
-    // The recorded spot again, on top.
+    // The replay shows the file alone; the node has been left.
     const std::string shown = Shown(3);
     EXPECT_TRUE(shown.starts_with("QX7TT")) << shown;
-    EXPECT_NE(shown.find("QX7TT", 5), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("QX7TT", 5), std::string::npos) << shown;
+    EXPECT_FALSE(program->Telnet().TelnetConnected());
 }
 
 TEST_F(ConsoleTest, ConnectFromTheFileModeConnectsAgainAtTheStoredPlace) {
@@ -113,7 +116,7 @@ TEST_F(ConsoleTest, ConnectFromTheFileModeConnectsAgainAtTheStoredPlace) {
     ASSERT_TRUE(WaitFor([&] { return BackgroundOf(Status()) == QColor(255, 255, 0); }));
     Console().LoadDebugFileButton().click();
     ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));
-    EXPECT_EQ(program->SourceMode(), "FILE");
+    EXPECT_EQ(program->Mode(), SourceMode::File);
     const QPoint place = Window().frameGeometry().topLeft();
     const QSize size = Window().size();
     Window().move(place + QPoint(40, 40));
@@ -121,11 +124,11 @@ TEST_F(ConsoleTest, ConnectFromTheFileModeConnectsAgainAtTheStoredPlace) {
 
     Console().ConnectButton().click();
     EXPECT_TRUE(presenter.Prompts.empty());
-    EXPECT_EQ(program->SourceMode(), "TELNETCLUSTER");
+    EXPECT_EQ(program->Mode(), SourceMode::Telnet);
     EXPECT_EQ(Window().frameGeometry().topLeft(), place);
     EXPECT_EQ(Window().size(), size);
     EXPECT_EQ(Window().Tabs().currentIndex(), 1);
-    EXPECT_NE(Shown(0).find("QX7TT"), std::string::npos); // the panes keep their text
+    EXPECT_EQ(Shown(0), ""); // the replayed spots make way for the node's
     ASSERT_TRUE(WaitFor([&] { return node.ConnectionCount() == 2 && node.Call() == "DL1ABC"; }));
     EXPECT_FALSE(node.ConnectionOpen(0));
 }
@@ -135,10 +138,10 @@ TEST_F(ConsoleTest, ConnectAppliesTheCommandLineAgain) {
     chosenFile = dir.filePath("recorded.txt");
     WriteBytes(chosenFile.toStdString(), EsSpot);
     ASSERT_TRUE(Start({"/FILE"}));
-    EXPECT_EQ(program->SourceMode(), "FILE");
+    EXPECT_EQ(program->Mode(), SourceMode::File);
     ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));
     Console().ConnectButton().click();
-    EXPECT_EQ(program->SourceMode(), "FILE");
+    EXPECT_EQ(program->Mode(), SourceMode::File);
     EXPECT_EQ(fileRequests.size(), 2u);
     EXPECT_EQ(node.ConnectionCount(), 0);
 }

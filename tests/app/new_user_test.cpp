@@ -2,14 +2,14 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "config/settings_keys.h"
 #include "program_fixture.h"
 #include "tests/support/cluster_lines.h"
+#include "tests/support/spot_log_text.h"
 #include "ui/widget_look.h"
 
 // The program as a new user meets it: started on an empty folder, first against the cluster
@@ -23,14 +23,11 @@ using ::testing::Pair;
 
 const QColor Magenta(255, 0, 255);
 
-// The text of a pane's first line, as pieces of one colour.
-std::vector<std::pair<std::string, QColor>> FirstLineRuns(QPlainTextEdit& pane) {
+// The top line of a tab, as pieces of one colour.
+std::vector<std::pair<std::string, QColor>> FirstLineRuns(const SpotLog& log, int tab) {
     std::vector<std::pair<std::string, QColor>> runs;
-    const QTextBlock block = pane.document()->firstBlock();
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        runs.emplace_back(fragment.text().toStdString(), fragment.charFormat().foreground().color());
-    }
+    for (const Piece& piece : Runs(log.Line(tab, 0)))
+        runs.emplace_back(piece.Text, ToQColor(piece.Colour));
     return runs;
 }
 
@@ -48,10 +45,10 @@ TEST_F(NewUserTest, AsksForCallAndLocatorShowsTheNodesSpotsInColourAndStoresEver
     // A 6 m Es spot that names the own square, then a 2 m one whose cloud reaches 2 m.
     node.Send(ClusterSpot("QX1AA", 50313.0, "QZ2BB", "JO62QM<ES>IN53 tnx", "1246Z") + "\r\n");
     ASSERT_TRUE(WaitFor([&] { return Shown(3).find("QX1AA") != std::string::npos; }));
-    EXPECT_THAT(FirstLineRuns(Window().Panes().Shown(3)), Contains(Pair("JO62", Magenta)));
+    EXPECT_THAT(FirstLineRuns(program->Log(), 3), Contains(Pair("JO62", Magenta)));
     node.Send(ClusterSpot("QX3CC", 144300.0, "QZ4DD", "JN79<ES>JN53 big sigs", "1253Z") + "\r\n");
     ASSERT_TRUE(WaitFor([&] { return Shown(2).find("QX3CC") != std::string::npos; }));
-    const auto runs = FirstLineRuns(Window().Panes().Shown(3));
+    const auto runs = FirstLineRuns(program->Log(), 3);
     ASSERT_FALSE(runs.empty());
     EXPECT_THAT(runs.front().first, HasSubstr("QX3CC")); // the newest spot on top
     EXPECT_THAT(runs, Contains(Pair(HasSubstr("MUF="), Magenta)));
@@ -66,8 +63,8 @@ TEST_F(NewUserTest, AsksForCallAndLocatorShowsTheNodesSpotsInColourAndStoresEver
     const std::string stored = Settings();
     EXPECT_TRUE(stored.starts_with(FirstRunFile())) << stored;
     EXPECT_THAT(stored.substr(FirstRunFile().size()),
-                ::testing::MatchesRegex("\\[Position\\]\r\nLeft=-?[0-9.]+\r\nTop=-?[0-9.]+\r\n"
-                                        "SSTAB=3\r\n"));
+                ::testing::MatchesRegex("\\[Position\\]\r\nLeft=-?[0-9.]+\r\nTop=-?[0-9.]+\r\n" +
+                                        std::string(SettingKeys::SelectedTab.Name) + "=3\r\n"));
 }
 
 TEST_F(NewUserTest, WithFileOnTheCommandLineReplaysTheChosenRecording) {
@@ -76,7 +73,7 @@ TEST_F(NewUserTest, WithFileOnTheCommandLineReplaysTheChosenRecording) {
     chosenFile = recording;
     presenter = ScriptedPresenter({"dl1abc", "jo62qm"});
     ASSERT_TRUE(Start({"/FILE"}));
-    EXPECT_EQ(program->SourceMode(), "FILE");
+    EXPECT_EQ(program->Mode(), SourceMode::File);
     EXPECT_FALSE(Dialog().isVisible()); // the first run opens it in the telnet mode only
     ASSERT_EQ(fileRequests.size(), 1u);
     ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));

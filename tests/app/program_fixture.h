@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/start.h"
+#include "display/spot_lines.h"
 #include "tests/support/event_guard.h"
 #include "tests/support/fake_cluster_node.h"
 #include "tests/support/http_test_server.h"
@@ -55,8 +56,6 @@ protected:
         environment.Defaults = {"1.30", "DA0BCC", "127.0.0.1", node.PortText(), "JN58KH", "", "QX9Z"};
         environment.Presets = {"127.0.0.1", "127.0.0.1"};
         environment.WebClusterUrl = web.Url(WebPagePath + "?count=200&range=3").toString().toStdString();
-        environment.ComputerName = "TESTPC";
-        environment.DeveloperMachines = developerMachines;
         environment.UpdatePage = {updatePage, "1.30"};
         return environment;
     }
@@ -72,7 +71,7 @@ protected:
             return chosenFile;
         };
         hooks.EndProgram = [this] { ++endCount; };
-        hooks.About = about;
+        hooks.OpenAbout = openAbout;
         hooks.Urls = &urls;
         std::ostringstream out;
         std::ostringstream err;
@@ -87,7 +86,7 @@ protected:
 
     MainWindow& Window() { return program->Window(); }
     SetupDialog& Dialog() { return program->Setup(); }
-    std::string Shown(int tab) { return Window().Panes().Shown(tab).toPlainText().toStdString(); }
+    std::string Shown(int tab) { return TabText(program->Log(), tab); }
     QLabel& Status() { return Window().StatusWidget(); }
     std::string StatusText() { return Status().text().toStdString(); }
 
@@ -110,8 +109,7 @@ protected:
     QString chosenFile;
     std::vector<FileDialogRequest> fileRequests;
     int endCount = 0;
-    std::vector<std::string> developerMachines;
-    AboutWindowOpener* about = nullptr;
+    std::function<void(QWidget&)> openAbout;
     QUrl updatePage; // none: the build has no update page
     RecordingUrls urls;
     std::unique_ptr<Program> program;

@@ -35,7 +35,7 @@ protected:
         ASSERT_TRUE(item);
         QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
     }
-    int PaneFontSize(int tab) { return Window().Panes().Shown(tab).font().pointSize(); }
+    int PaneFontSize(int tab) { return Window().TabView(tab).font().pointSize(); }
     QString RecordedFile(const std::string& lines) {
         const QString path = dir.filePath("recorded.txt");
         WriteBytes(path.toStdString(), lines);
@@ -65,7 +65,7 @@ TEST_F(SetupTest, SaveSwitchesFromTelnetToWebToFileAndBackToTelnet) {
     EXPECT_EQ(BackgroundOf(Dialog().SaveButton()), QColor(0, 255, 0));
     Dialog().SaveButton().click();
     EXPECT_TRUE(presenter.Prompts.empty());
-    EXPECT_EQ(program->SourceMode(), "WEBCLUSTER");
+    EXPECT_EQ(program->Mode(), SourceMode::Web);
     EXPECT_FALSE(Dialog().isVisible());
     EXPECT_FALSE(program->Console().isVisible());
     EXPECT_EQ(Shown(0), "");
@@ -74,10 +74,9 @@ TEST_F(SetupTest, SaveSwitchesFromTelnetToWebToFileAndBackToTelnet) {
     EXPECT_EQ(StatusText(), "Listen to " + web.Url("").toString().toStdString());
     EXPECT_EQ(BackgroundOf(Status()), Yellow);
     EXPECT_TRUE(Status().isVisible());
-    EXPECT_TRUE(program->Timer().Enabled());
-    EXPECT_EQ(program->WebCycle().RefreshTickCount(), 60);
+    EXPECT_TRUE(program->RefreshTimerRunning());
     ASSERT_TRUE(WaitFor([&] { return !node.ConnectionOpen(0); }));
-    // The next tick refreshes.
+    // The page is read at once.
     ASSERT_TRUE(WaitFor([&] { return Shown(0).find("QX1AA") != std::string::npos; }));
     EXPECT_EQ(Shown(0).find("QX7TT"), std::string::npos);
     EXPECT_NE(Settings().find("[Call]\r\nOwnCall=!NOCALL!\r\n"), std::string::npos);
@@ -88,18 +87,18 @@ TEST_F(SetupTest, SaveSwitchesFromTelnetToWebToFileAndBackToTelnet) {
     chosenFile = RecordedFile(ClusterSpot("QX9RR", 50313.0, "QZ1SS", "JN58KH<ES>IM78AB", "1300Z") + "\r\n");
     Window().SetupAction().trigger();
     EXPECT_FALSE(Dialog().ClusterList().isVisible());
-    EXPECT_TRUE(program->Timer().Enabled()); // the web keeps running while the dialog is open
+    EXPECT_TRUE(program->RefreshTimerRunning()); // the web keeps running while the dialog is open
     Type(Dialog().CallField(), "!FILE!");
     Dialog().SaveButton().click();
-    EXPECT_EQ(program->SourceMode(), "FILE");
+    EXPECT_EQ(program->Mode(), SourceMode::File);
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].Title, "Select the File...");
     EXPECT_EQ(fileRequests[0].Filter, "E-skip files (*.txt, *.txt);;all files (*.*)");
     EXPECT_EQ(fileRequests[0].Folder.toStdString(), Folder().string());
-    EXPECT_FALSE(program->Timer().Enabled());
+    EXPECT_FALSE(program->RefreshTimerRunning());
     EXPECT_EQ(PaneFontSize(0), 10);
     EXPECT_FALSE(Status().isVisible());
-    EXPECT_EQ(Window().findChild<QLabel*>("Label_OwnCall")->text(), "CALL !NOCALL!");
+    EXPECT_EQ(Window().OwnCallWidget().text(), "CALL !NOCALL!");
     ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));
     EXPECT_NE(Shown(3).find("QX9RR"), std::string::npos);
     EXPECT_EQ(Shown(0).find("QX1AA"), std::string::npos);
@@ -115,11 +114,11 @@ TEST_F(SetupTest, SaveSwitchesFromTelnetToWebToFileAndBackToTelnet) {
     ASSERT_EQ(presenter.Prompts.size(), 1u);
     EXPECT_EQ(presenter.Prompts[0].Text, "What is YOUR call sign ?");
     EXPECT_EQ(presenter.Prompts[0].Preset, "");
-    EXPECT_EQ(program->SourceMode(), "TELNETCLUSTER");
+    EXPECT_EQ(program->Mode(), SourceMode::Telnet);
     EXPECT_TRUE(program->Console().isVisible());
     EXPECT_EQ(Shown(3), "");
     EXPECT_EQ(PaneFontSize(0), 10);
-    EXPECT_FALSE(program->Timer().Enabled());
+    EXPECT_FALSE(program->RefreshTimerRunning());
     EXPECT_EQ(StatusText(), " trying to connect to DA0BCC 127.0.0.1:" + node.PortText());
     EXPECT_EQ(BackgroundOf(Status()), White);
     ASSERT_TRUE(WaitFor([&] { return node.ConnectionCount() == 2 && node.Call() == "DL1ABC"; }));
@@ -127,7 +126,7 @@ TEST_F(SetupTest, SaveSwitchesFromTelnetToWebToFileAndBackToTelnet) {
     EXPECT_NE(Settings().find("[Call]\r\nOwnCall=DL1ABC\r\n"), std::string::npos);
 }
 
-TEST_F(SetupTest, SaveWithoutChangesReconnectsKeepingThePanes) {
+TEST_F(SetupTest, SaveWithoutChangesReconnectsKeepingTheSpots) {
     StartConnected(FirstRunFile());
     node.Send(ClusterSpot("QX7TT", 50150.0, "QZ8UU", "JN11CK<ES>IO91VL 55", "1252Z") + "\r\n");
     ASSERT_TRUE(WaitFor([&] { return Shown(0).find("QX7TT") != std::string::npos; }));
@@ -140,9 +139,11 @@ TEST_F(SetupTest, SaveWithoutChangesReconnectsKeepingThePanes) {
     ASSERT_TRUE(WaitFor([&] { return node.ConnectionCount() == 2 && !node.ConnectionOpen(0); }));
 }
 
-TEST_F(SetupTest, AnInvalidLocatorStopsSaveWithTheSourcesStopped) {
+// A refused Save changes nothing: the connection stays up, and the status line says so truly.
+TEST_F(SetupTest, AnInvalidLocatorEndsSaveAndLeavesTheConnectionAsItWas) {
     StartConnected(FirstRunFile());
     const std::string stored = Settings();
+    const std::string connected = StatusText();
     Window().SetupAction().trigger();
     Type(Dialog().LocatorField(), "jo6");
     Dialog().SaveButton().click();
@@ -150,17 +151,43 @@ TEST_F(SetupTest, AnInvalidLocatorStopsSaveWithTheSourcesStopped) {
     EXPECT_EQ(presenter.Shown[0].Text, "Locator is not correct !");
     EXPECT_EQ(presenter.Shown[0].Title, "");
     EXPECT_EQ(presenter.Shown[0].Icon, MessageIcon::Exclamation);
-    EXPECT_EQ(presenter.Shown[0].Buttons, MessageButtons::OkCancel);
+    EXPECT_EQ(presenter.Shown[0].Buttons, MessageButtons::Ok);
     EXPECT_EQ(Dialog().LocatorField().text(), "");
     EXPECT_TRUE(Dialog().isVisible());
     EXPECT_EQ(Settings(), stored);
-    ASSERT_TRUE(WaitFor([&] { return !node.ConnectionOpen(0); }));
-    EXPECT_EQ(node.ConnectionCount(), 1);
+    Dialog().ExitButton().click();
+    QTest::qWait(100);
+    EXPECT_TRUE(node.ConnectionOpen(0));
+    EXPECT_TRUE(program->Telnet().TelnetConnected());
+    EXPECT_EQ(StatusText(), connected);
+    EXPECT_EQ(BackgroundOf(Status()), Yellow);
+    node.Send(ClusterSpot("QX7TT", 50150.0, "QZ8UU", "JN11CK<ES>IO91VL 55", "1252Z") + "\r\n");
+    ASSERT_TRUE(WaitFor([&] { return Shown(0).find("QX7TT") != std::string::npos; }));
 
+    Window().SetupAction().trigger();
     Type(Dialog().LocatorField(), "jo62qm");
     Dialog().SaveButton().click();
     EXPECT_FALSE(Dialog().isVisible());
     ASSERT_TRUE(WaitFor([&] { return node.ConnectionCount() == 2; }));
+}
+
+// From the file replay to the web page: the page is fetched and drawn, not the last one.
+TEST_F(SetupTest, SwitchingFromAReplayToTheWebFetchesThePage) {
+    WriteBytes(SettingsFile(), FirstRunFile());
+    chosenFile = RecordedFile(ClusterSpot("QX9RR", 50313.0, "QZ1SS", "JN58KH<ES>IM78AB", "1300Z") + "\r\n");
+    ASSERT_TRUE(Start({"/FILE"}));
+    ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));
+    ASSERT_NE(Shown(0).find("QX9RR"), std::string::npos);
+
+    Window().SetupAction().trigger();
+    Type(Dialog().CallField(), "!NOCALL!");
+    Dialog().SaveButton().click();
+    EXPECT_EQ(program->Mode(), SourceMode::Web);
+    ASSERT_TRUE(
+        WaitFor([&] { return web.RequestCount(WebPagePath) == 1 && !program->WebCycle().Running(); }));
+    EXPECT_NE(Shown(0).find("QX1AA"), std::string::npos);
+    EXPECT_EQ(Shown(0).find("Sorry - no Es-spots found !"), std::string::npos);
+    EXPECT_FALSE(Window().ActivityWidget().isVisible());
 }
 
 TEST_F(SetupTest, ExitWithoutSavingKeepsTheWebRunningAndDropsTheEdits) {
@@ -168,12 +195,12 @@ TEST_F(SetupTest, ExitWithoutSavingKeepsTheWebRunningAndDropsTheEdits) {
     ASSERT_TRUE(Start());
     const std::string stored = Settings();
     Window().SetupAction().trigger();
-    EXPECT_TRUE(program->Timer().Enabled());
+    EXPECT_TRUE(program->RefreshTimerRunning());
     Type(Dialog().CallField(), "DL9XYZ");
     Dialog().ExitButton().click();
     EXPECT_FALSE(Dialog().isVisible());
     EXPECT_FALSE(Dialog().SaveButton().isEnabled());
-    EXPECT_TRUE(program->Timer().Enabled());
+    EXPECT_TRUE(program->RefreshTimerRunning());
     EXPECT_EQ(Settings(), stored);
     Window().SetupAction().trigger();
     EXPECT_EQ(Dialog().CallField().text(), "!NOCALL!");
@@ -217,8 +244,8 @@ TEST_F(SetupTest, TheClusterListMarksTheNodeInUseAndAClickTakesAnother) {
     EXPECT_TRUE(RowMarked(2, Black, false));
 
     ClickRow(2);
-    EXPECT_EQ(program->CurrentSettings().Telnet_Call, "TE1ST");
-    EXPECT_EQ(program->CurrentSettings().Telnet_Port, node.PortText());
+    EXPECT_EQ(program->CurrentSettings().TelnetCall, "TE1ST");
+    EXPECT_EQ(program->CurrentSettings().TelnetPort, node.PortText());
     EXPECT_TRUE(RowMarked(1, Black, false));
     EXPECT_TRUE(RowMarked(2, Black, false));
     EXPECT_TRUE(Dialog().SaveButton().isEnabled());
@@ -237,13 +264,13 @@ TEST_F(SetupTest, TheClusterListMarksTheNodeInUseAndAClickTakesAnother) {
     EXPECT_TRUE(RowMarked(1, Black, false));
     EXPECT_TRUE(RowMarked(2, Blue, true));
     ClickRow(3);
-    EXPECT_EQ(program->CurrentSettings().Telnet_Call, "QX");
-    EXPECT_EQ(program->CurrentSettings().Telnet_Host, "9");
-    EXPECT_EQ(program->CurrentSettings().Telnet_Port, "node.test");
+    EXPECT_EQ(program->CurrentSettings().TelnetCall, "QX");
+    EXPECT_EQ(program->CurrentSettings().TelnetHost, "9");
+    EXPECT_EQ(program->CurrentSettings().TelnetPort, "node.test");
     // Leaving without Save gives the stored node back at the next opening.
     Dialog().ExitButton().click();
     Window().SetupAction().trigger();
-    EXPECT_EQ(program->CurrentSettings().Telnet_Call, "TE1ST");
+    EXPECT_EQ(program->CurrentSettings().TelnetCall, "TE1ST");
 }
 
 TEST_F(SetupTest, WithoutAMatchingNodeEveryRowIsMarkedAndAClickUnmarksThemAll) {
@@ -256,7 +283,7 @@ TEST_F(SetupTest, WithoutAMatchingNodeEveryRowIsMarkedAndAClickUnmarksThemAll) {
     ClickRow(2);
     EXPECT_TRUE(RowMarked(1, Black, false));
     EXPECT_TRUE(RowMarked(2, Black, false));
-    EXPECT_EQ(program->CurrentSettings().Telnet_Call, "NODE2");
+    EXPECT_EQ(program->CurrentSettings().TelnetCall, "NODE2");
 
     // A list without entries, or no file at all, changes nothing that is marked or listed.
     Dialog().ExitButton().click();

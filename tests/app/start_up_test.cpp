@@ -9,8 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "app/status_line.h"
 #include "program_fixture.h"
-#include "sources/telnet_status.h"
 #include "tests/support/cluster_lines.h"
 #include "ui/widget_look.h"
 
@@ -62,7 +62,7 @@ TEST_F(StartUpTest, FirstRunAsksForCallAndLocatorStoresThemAndOpensTheSetupDialo
     ASSERT_TRUE(Start());
     ASSERT_EQ(presenter.Prompts.size(), 2u);
     EXPECT_EQ(presenter.Prompts[0].Text, "What is YOUR call sign ?");
-    EXPECT_EQ(presenter.Prompts[0].Title, std::string(35, ' ') + "VELKARO");
+    EXPECT_EQ(presenter.Prompts[0].Title, "VELKARO");
     EXPECT_EQ(presenter.Prompts[0].Preset, "");
     EXPECT_EQ(presenter.Prompts[1].Text, "What is your Locator ? ");
     EXPECT_EQ(presenter.Prompts[1].Preset, "JN58KH");
@@ -70,11 +70,11 @@ TEST_F(StartUpTest, FirstRunAsksForCallAndLocatorStoresThemAndOpensTheSetupDialo
     EXPECT_EQ(Settings(), FirstRunFile());
 
     // Telnet mode, the window shown, the setup dialog open over it with the new values.
-    EXPECT_EQ(program->SourceMode(), "TELNETCLUSTER");
+    EXPECT_EQ(program->Mode(), SourceMode::Telnet);
     EXPECT_TRUE(Window().isVisible());
     EXPECT_EQ(Window().windowTitle(), "VELKARO V1.30      MUF Calculator by QX9ZZV");
     EXPECT_TRUE(Dialog().isVisible());
-    EXPECT_EQ(Dialog().windowTitle(), QString(55, ' ') + "Setup");
+    EXPECT_EQ(Dialog().windowTitle(), "Setup");
     EXPECT_EQ(Dialog().CallField().text(), "DL1ABC");
     EXPECT_EQ(Dialog().LocatorField().text(), "JO62QM");
     EXPECT_TRUE(Dialog().AutoUpdateBox().isChecked());
@@ -89,8 +89,8 @@ TEST_F(StartUpTest, FirstRunAsksForCallAndLocatorStoresThemAndOpensTheSetupDialo
     EXPECT_TRUE(Dialog().ClusterList().topLevelItem(0)->font(2).bold());
     EXPECT_EQ(Dialog().ClusterList().topLevelItem(1)->foreground(0).color(), QColor(0, 0, 0));
 
-    EXPECT_EQ(Window().findChild<QLabel*>("Label_OwnCall")->text(), "CALL DL1ABC");
-    EXPECT_EQ(Window().findChild<QLabel*>("Label_OwnLocator")->text(), "LOC JO62QM");
+    EXPECT_EQ(Window().OwnCallWidget().text(), "CALL DL1ABC");
+    EXPECT_EQ(Window().OwnLocatorWidget().text(), "LOC JO62QM");
     EXPECT_EQ(StatusText(), " trying to connect to DA0BCC 127.0.0.1:" + node.PortText());
     ASSERT_TRUE(WaitFor([&] { return node.Call() == "DL1ABC"; }));
     ASSERT_TRUE(WaitFor([&] { return BackgroundOf(Status()) == QColor(255, 255, 0); }));
@@ -146,6 +146,23 @@ TEST_F(StartUpTest, CancellingTheFirstCallPromptOverAnOldFileLeavesItAsItWas) {
     EXPECT_EQ(Settings(), old);
 }
 
+TEST_F(StartUpTest, AnOutdatedFileWithAReservedCallAsksOnlyForTheLocator) {
+    WriteBytes(SettingsFile(), "[Version]\r\nVersion=1.2\r\n[Call]\r\nOwnCall=!nocall!\r\n");
+    presenter = ScriptedPresenter({"jo62qm"});
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(presenter.Prompts.size(), 1u);
+    EXPECT_EQ(presenter.Prompts[0].Text, "What is your Locator ? ");
+    EXPECT_EQ(program->CurrentSettings().OwnCall, "!NOCALL!");
+    EXPECT_EQ(program->Mode(), SourceMode::Web);
+}
+
+TEST_F(StartUpTest, ACancelledFirstLocatorPromptStoresTheDefaultLocator) {
+    presenter = ScriptedPresenter({"DL1ABC", std::nullopt});
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(program->CurrentSettings().OwnLocator, "JN58KH");
+    EXPECT_NE(Settings().find("[Locator]\r\nOwnLocator=JN58KH\r\n\r\n"), std::string::npos);
+}
+
 TEST_F(StartUpTest, ASecondStartReadsTheFileAndRestoresWindowAndTab) {
     const std::string stored = FirstRunFile() + "[Position]\r\nLeft=1440\r\nTop=720\r\nSSTAB=2\r\n";
     WriteBytes(SettingsFile(), stored);
@@ -156,7 +173,7 @@ TEST_F(StartUpTest, ASecondStartReadsTheFileAndRestoresWindowAndTab) {
     EXPECT_EQ(Window().Tabs().tabText(2), "2m");
     EXPECT_EQ(Window().frameGeometry().topLeft(),
               QPoint(TwipsToPixels(1440, DpiX()), TwipsToPixels(720, DpiY())));
-    EXPECT_EQ(Window().findChild<QLabel*>("Label_OwnCall")->text(), "CALL DL1ABC");
+    EXPECT_EQ(Window().OwnCallWidget().text(), "CALL DL1ABC");
     ASSERT_TRUE(WaitFor([&] { return node.Call() == "DL1ABC"; }));
     EXPECT_EQ(Settings(), stored);
 }
@@ -195,28 +212,28 @@ TEST_F(StartUpTest, TheCommandLineChoosesTheSourceAndNode) {
     const std::string port = node.PortText();
     const struct {
         std::vector<std::string> Options;
-        std::string Mode;
+        SourceMode Mode;
         std::string Host;
         std::string Port;
     } cases[] = {
-        {{}, "TELNETCLUSTER", "127.0.0.1", port},
-        {{"/webcluster"}, "WEBCLUSTER", "127.0.0.1", port},
-        {{"/TELNETCLUSTER"}, "TELNETCLUSTER", "127.0.0.1", "7300"},
-        {{"/DXSpider"}, "TELNETCLUSTER", "127.0.0.1", "7300"},
-        {{"/db0sue"}, "TELNETCLUSTER", "127.0.0.1", "8000"},
-        {{"/File"}, "FILE", "127.0.0.1", port},
-        {{"/WEBCLUSTER "}, "TELNETCLUSTER", "127.0.0.1", port},
-        {{"/WEBCLUSTER", "/FILE"}, "TELNETCLUSTER", "127.0.0.1", port},
+        {{}, SourceMode::Telnet, "127.0.0.1", port},
+        {{"/webcluster"}, SourceMode::Web, "127.0.0.1", port},
+        {{"/TELNETCLUSTER"}, SourceMode::Telnet, "127.0.0.1", "7300"},
+        {{"/DXSpider"}, SourceMode::Telnet, "127.0.0.1", "7300"},
+        {{"/db0sue"}, SourceMode::Telnet, "127.0.0.1", "8000"},
+        {{"/File"}, SourceMode::File, "127.0.0.1", port},
+        {{"/WEBCLUSTER "}, SourceMode::Telnet, "127.0.0.1", port},
+        {{"/WEBCLUSTER", "/FILE"}, SourceMode::Telnet, "127.0.0.1", port},
     };
     WriteBytes(SettingsFile(), FirstRunFile());
     for (const auto& c : cases) {
         const std::string text = c.Options.empty() ? "" : c.Options.front();
         presenter = ScriptedPresenter();
         ASSERT_TRUE(Start(c.Options)) << text;
-        EXPECT_EQ(program->SourceMode(), c.Mode) << text;
-        EXPECT_EQ(program->CurrentSettings().Telnet_Call, "DA0BCC") << text;
-        EXPECT_EQ(program->CurrentSettings().Telnet_Host, c.Host) << text;
-        EXPECT_EQ(program->CurrentSettings().Telnet_Port, c.Port) << text;
+        EXPECT_EQ(program->Mode(), c.Mode) << text;
+        EXPECT_EQ(program->CurrentSettings().TelnetCall, "DA0BCC") << text;
+        EXPECT_EQ(program->CurrentSettings().TelnetHost, c.Host) << text;
+        EXPECT_EQ(program->CurrentSettings().TelnetPort, c.Port) << text;
         const bool unknown = c.Options.size() > 1 || text == "/WEBCLUSTER ";
         if (unknown) {
             std::string given = c.Options[0];
@@ -224,7 +241,7 @@ TEST_F(StartUpTest, TheCommandLineChoosesTheSourceAndNode) {
                 given += " " + c.Options[i];
             ASSERT_FALSE(presenter.Shown.empty()) << text;
             EXPECT_EQ(presenter.Shown[0].Text, given + " unknown command, default setting is used !");
-        } else if (c.Mode != "TELNETCLUSTER" || c.Port == port) {
+        } else if (c.Mode != SourceMode::Telnet || c.Port == port) {
             EXPECT_TRUE(presenter.Shown.empty()) << text;
         }
         program.reset();
@@ -236,13 +253,13 @@ TEST_F(StartUpTest, TheCommandLineChoosesTheSourceAndNode) {
 TEST_F(StartUpTest, AStoredNoCallChoosesTheWebUnlessTheCommandLineSaysTelnet) {
     WriteBytes(SettingsFile(), FirstRunFile("!NOCALL!"));
     ASSERT_TRUE(Start());
-    EXPECT_EQ(program->SourceMode(), "WEBCLUSTER");
-    EXPECT_TRUE(program->Timer().Enabled());
+    EXPECT_EQ(program->Mode(), SourceMode::Web);
+    EXPECT_TRUE(program->RefreshTimerRunning());
     program.reset();
 
     ASSERT_TRUE(Start({"/telnetcluster"}));
-    EXPECT_EQ(program->SourceMode(), "TELNETCLUSTER");
-    EXPECT_EQ(program->CurrentSettings().Telnet_Port, "7300");
+    EXPECT_EQ(program->Mode(), SourceMode::Telnet);
+    EXPECT_EQ(program->CurrentSettings().TelnetPort, "7300");
     EXPECT_EQ(StatusText(), " trying to connect to DA0BCC 127.0.0.1:7300");
 }
 
@@ -255,10 +272,10 @@ TEST_F(StartUpTest, ThePositionIsStoredOnceHoweverTheProgramEnds) {
     Window().close();
     EXPECT_EQ(endCount, 1);
     EXPECT_TRUE(program->Ended());
-    EXPECT_NE(Settings().find("SSTAB=3\r\n"), std::string::npos);
+    EXPECT_NE(Settings().find("\nSSTAB=3\r\n"), std::string::npos);
     EXPECT_NE(Settings().find("Left=" + FormatTwips(300 * 1440 / DpiX()) + "\r\n"), std::string::npos);
     WriteBytes(SettingsFile(), "changed");
-    program->CommandEndClick();
+    program->End();
     program->SavePositionAndExit();
     Window().close();
     EXPECT_EQ(Settings(), "changed");
@@ -308,42 +325,22 @@ TEST_F(StartUpTest, AnInvalidOwnLocatorIsReportedForEveryTwoLocatorSpot) {
     ASSERT_TRUE(WaitFor([&] { return Shown(3).find("QX1AA") != std::string::npos; }));
 }
 
-TEST_F(StartUpTest, OnADeveloperMachineTheConsoleOpensMinimisedInTheTelnetModeOnly) {
-    developerMachines = {"OTHERPC", "TESTPC"};
-    WriteBytes(SettingsFile(), FirstRunFile());
-    ASSERT_TRUE(Start());
-    TelnetConsole& console = program->Console();
-    EXPECT_TRUE(console.isVisible());
-    EXPECT_TRUE(console.windowState() & Qt::WindowMinimized);
-    EXPECT_EQ(console.HostField().text(), "127.0.0.1");
-    EXPECT_EQ(console.PortField().text().toStdString(), node.PortText());
-    EXPECT_EQ(console.CallField().text(), "DL1ABC");
-    program.reset();
-
-    WriteBytes(SettingsFile(), FirstRunFile("!NOCALL!"));
-    ASSERT_TRUE(Start());
-    EXPECT_FALSE(program->Console().isVisible());
-}
-
 TEST_F(StartUpTest, TheAboutCommandOpensTheAboutWindowAndKeepsTheWebTimerRunning) {
-    struct RecordingOpener : AboutWindowOpener {
-        void OpenAboutWindow(QWidget& mainWindow) override { Opened.push_back(&mainWindow); }
-        std::vector<QWidget*> Opened;
-    } opener;
-    about = &opener;
+    std::vector<QWidget*> opened;
+    openAbout = [&](QWidget& mainWindow) { opened.push_back(&mainWindow); };
     WriteBytes(SettingsFile(), FirstRunFile("!NOCALL!"));
     ASSERT_TRUE(Start());
     Window().AboutAction().trigger();
-    ASSERT_EQ(opener.Opened.size(), 1u);
-    EXPECT_EQ(opener.Opened[0], &Window());
-    EXPECT_TRUE(program->Timer().Enabled());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], &Window());
+    EXPECT_TRUE(program->RefreshTimerRunning());
     program.reset();
 
     WriteBytes(SettingsFile(), FirstRunFile());
     ASSERT_TRUE(Start());
     Window().AboutAction().trigger();
-    EXPECT_EQ(opener.Opened.size(), 2u);
-    EXPECT_FALSE(program->Timer().Enabled());
+    EXPECT_EQ(opened.size(), 2u);
+    EXPECT_FALSE(program->RefreshTimerRunning());
 }
 
 } // namespace

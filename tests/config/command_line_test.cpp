@@ -10,18 +10,18 @@ const PresetNodes Presets{"node-a.test", "node-b.test"};
 TEST(ApplyCommandLineOption, ChoosesTheSourceAndPresetNode) {
     struct Case {
         const char* Text;
-        std::optional<std::string> Mode;
+        std::optional<SourceMode> Mode;
         std::optional<std::string> Host;
         std::optional<std::string> Port;
     };
     const Case cases[] = {
-        {"/WEBCLUSTER", "WEBCLUSTER", std::nullopt, std::nullopt},
-        {"/webcluster", "WEBCLUSTER", std::nullopt, std::nullopt},
-        {"/TELNETCLUSTER", "TELNETCLUSTER", "node-a.test", "7300"},
-        {"/telnetcluster", "TELNETCLUSTER", "node-a.test", "7300"},
-        {"/DXSpider", "TELNETCLUSTER", "node-a.test", "7300"},
-        {"/db0sue", "TELNETCLUSTER", "node-b.test", "8000"},
-        {"/File", "FILE", std::nullopt, std::nullopt},
+        {"/WEBCLUSTER", SourceMode::Web, std::nullopt, std::nullopt},
+        {"/webcluster", SourceMode::Web, std::nullopt, std::nullopt},
+        {"/TELNETCLUSTER", SourceMode::Telnet, "node-a.test", "7300"},
+        {"/telnetcluster", SourceMode::Telnet, "node-a.test", "7300"},
+        {"/DXSpider", SourceMode::Telnet, "node-a.test", "7300"},
+        {"/db0sue", SourceMode::Telnet, "node-b.test", "8000"},
+        {"/File", SourceMode::File, std::nullopt, std::nullopt},
         {"", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -41,9 +41,7 @@ TEST(ApplyCommandLineOption, AnyOtherTextIsReportedAsGivenAndChangesNothing) {
         EXPECT_FALSE(choice.TelnetHost) << text;
         EXPECT_FALSE(choice.TelnetPort) << text;
         ASSERT_TRUE(choice.Unknown) << text;
-        EXPECT_EQ(choice.Unknown->Text, std::string(text) + " unknown command, default setting is used !");
-        EXPECT_EQ(choice.Unknown->Title, std::nullopt);
-        EXPECT_EQ(choice.Unknown->Buttons, MessageButtons::Ok);
+        EXPECT_EQ(*choice.Unknown, std::string(text) + " unknown command, default setting is used !");
     }
 }
 

@@ -47,9 +47,9 @@ TEST(ProfileFile, MissingFileReadsAsDefaultsAndIsMadeByTheFirstWrite) {
     EXPECT_FALSE(ReadProfileFile(file).Failure);
 
     EXPECT_EQ(WriteProfileValue(file, "Call", "OwnCall", "DL1ABC"), std::nullopt);
-    EXPECT_EQ(WriteProfileValue(file, "Position", "SSTAB", "2"), std::nullopt);
+    EXPECT_EQ(WriteProfileValue(file, "Position", "Tab", "2"), std::nullopt);
     EXPECT_EQ(WriteProfileValue(file, "call", "owncall", "DL2XYZ"), std::nullopt);
-    EXPECT_EQ(FileBytes(file), "[Call]\r\nOwnCall=DL2XYZ\r\n[Position]\r\nSSTAB=2\r\n");
+    EXPECT_EQ(FileBytes(file), "[Call]\r\nOwnCall=DL2XYZ\r\n[Position]\r\nTab=2\r\n");
     EXPECT_EQ(EntryCount(folder.Path()), 1u); // no temporary file left beside it
 }
 
@@ -72,9 +72,9 @@ TEST(ProfileFile, FolderThatCannotHoldFilesGivesAFailureNamingTheFile) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->File, file);
     EXPECT_FALSE(failure->Reason.empty());
-    const Message message = WriteFailureMessage(*failure);
-    EXPECT_NE(message.Text.find("'" + file.string() + "'"), std::string::npos) << message.Text;
-    EXPECT_NE(message.Text.find(failure->Reason), std::string::npos) << message.Text;
+    const std::string message = WriteFailureText(*failure);
+    EXPECT_NE(message.find("'" + file.string() + "'"), std::string::npos) << message;
+    EXPECT_NE(message.find(failure->Reason), std::string::npos) << message;
 }
 
 TEST(ProfileFile, ReadOnlyFolderLeavesTheOldFileAsItWas) {

@@ -8,14 +8,13 @@ namespace {
 TEST(ProfileText, WritesAppendEntriesToTheirSectionAndSectionsToTheEnd) {
     ProfileText profile;
     profile.Set("Version", "Version", "1.30\r\n");
-    profile.Set("Telnet", "Telnet_Call", "DA0BCC");
-    profile.Set("Telnet", "Telnet_Host", "host");
-    profile.Set("Telnet", "Telnet_Port", "7300\r\n");
+    profile.Set("Node", "Name", "DA0BCC");
+    profile.Set("Node", "Host", "host");
+    profile.Set("Node", "Port", "7300\r\n");
     // A late entry of the first section goes after its last entry, before the empty line.
     profile.Set("version", "Build", "7");
-    EXPECT_EQ(profile.Bytes(),
-              "[Version]\r\nVersion=1.30\r\nBuild=7\r\n\r\n"
-              "[Telnet]\r\nTelnet_Call=DA0BCC\r\nTelnet_Host=host\r\nTelnet_Port=7300\r\n\r\n");
+    EXPECT_EQ(profile.Bytes(), "[Version]\r\nVersion=1.30\r\nBuild=7\r\n\r\n"
+                               "[Node]\r\nName=DA0BCC\r\nHost=host\r\nPort=7300\r\n\r\n");
 }
 
 TEST(ProfileText, ReplacesInPlaceKeepingEverythingElse) {
@@ -34,7 +33,7 @@ TEST(ProfileText, ReplacesInPlaceKeepingEverythingElse) {
                              "Left=9\r\n";
     ProfileText profile(file);
     profile.Set("POSITION", "LEFT", "2160");
-    profile.Set("Position", "SSTAB", "2");
+    profile.Set("Position", "Tab", "2");
     EXPECT_EQ(profile.Bytes(), "; written by hand\r\n"
                                "top=level\r\n"
                                "[Extra]\r\n"
@@ -44,7 +43,7 @@ TEST(ProfileText, ReplacesInPlaceKeepingEverythingElse) {
                                "; the window\r\n"
                                "left=2160\r\n"
                                "Top=200\r\n"
-                               "SSTAB=2\r\n"
+                               "Tab=2\r\n"
                                "\r\n"
                                "; about the next one\r\n"
                                "[Later]\r\n"

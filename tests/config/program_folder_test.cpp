@@ -22,14 +22,5 @@ TEST(ChooseProgramFolder, HomeOptionThenVariableThenPortableThenUserFolder) {
     EXPECT_EQ(ChooseProgramFolder(candidates), executable);
 }
 
-TEST(IsDeveloperMachine, ComparesNamesExactly) {
-    const std::vector<std::string> machines = SplitList("SHACK;;Laptop-2;");
-    EXPECT_EQ(machines, (std::vector<std::string>{"SHACK", "Laptop-2"}));
-    EXPECT_TRUE(IsDeveloperMachine("SHACK", machines));
-    EXPECT_FALSE(IsDeveloperMachine("shack", machines));
-    EXPECT_FALSE(IsDeveloperMachine("", SplitList(";")));
-    EXPECT_FALSE(IsDeveloperMachine("SHACK", SplitList("")));
-}
-
 } // namespace
 } // namespace velkaro

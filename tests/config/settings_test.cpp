@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/support/scripted_presenter.h"
 #include "temp_folder.h"
 
 namespace velkaro {
@@ -23,57 +22,43 @@ const std::string StoredPosition = "[Position]\r\nLeft=2160\r\nTop=1440\r\nSSTAB
 class SettingsFileTest : public ::testing::Test {
 protected:
     std::filesystem::path File() const { return folder_ / "velkaro.ini"; }
-    SettingsStore Store(ScriptedPresenter& presenter) const {
-        return SettingsStore(File(), TestDefaults(), presenter);
-    }
+    SettingsStore Store() const { return SettingsStore(File(), TestDefaults()); }
 
     TempFolder folder_;
 };
 
-TEST_F(SettingsFileTest, FirstRunAsksForCallAndLocatorAndWritesTheFileInItsLayout) {
-    ScriptedPresenter presenter({"dl1abc", "jo62qm"});
+TEST_F(SettingsFileTest, FirstRunWritesTheFileInItsLayout) {
     Settings settings;
-    const LoadOutcome outcome = Store(presenter).LoadSettings(settings);
-    EXPECT_TRUE(outcome.FirstRun);
-    EXPECT_FALSE(outcome.EndProgram);
-    EXPECT_FALSE(outcome.Failure);
-
-    EXPECT_TRUE(presenter.ScriptUsedUp());
-    ASSERT_EQ(presenter.Prompts.size(), 2u);
-    EXPECT_EQ(presenter.Prompts[0].Text, "What is YOUR call sign ?");
-    EXPECT_EQ(presenter.Prompts[1].Text, "What is your Locator ? ");
-    EXPECT_EQ(presenter.Prompts[1].Preset, "JN58KH");
+    EXPECT_FALSE(Store().LoadSettings(settings)); // no file yet
+    EXPECT_FALSE(Store().CreateSettingsFile(settings, "DL1ABC", "JO62QM"));
     EXPECT_EQ(FileBytes(File()), FirstRunFile); // no Position section yet
 
     EXPECT_DOUBLE_EQ(settings.SettingsVersionValue, 1.3);
     EXPECT_EQ(settings.OwnCall, "DL1ABC");
     EXPECT_EQ(settings.OwnLocator, "JO62QM");
-    EXPECT_EQ(settings.Telnet_Call, "DA0BCC");
-    EXPECT_EQ(settings.Telnet_Host, "node.test");
-    EXPECT_EQ(settings.Telnet_Port, "7300");
+    EXPECT_EQ(settings.TelnetCall, "DA0BCC");
+    EXPECT_EQ(settings.TelnetHost, "node.test");
+    EXPECT_EQ(settings.TelnetPort, "7300");
     EXPECT_EQ(settings.UpdateCheck, "on");
     EXPECT_EQ(settings.Left, "");
     EXPECT_EQ(settings.Top, "");
-    EXPECT_EQ(settings.SSTAB, "0");
+    EXPECT_EQ(settings.SelectedTab, "0");
 
     // The first exit adds the position.
-    EXPECT_FALSE(Store(presenter).SavePosition(WindowPosition{2160, 1440, 2, false}));
+    EXPECT_FALSE(Store().SavePosition(WindowPosition{2160, 1440, 2, false}));
     EXPECT_EQ(FileBytes(File()), FirstRunFile + StoredPosition);
 }
 
-TEST_F(SettingsFileTest, SecondStartReadsTheFileWithoutPrompts) {
+TEST_F(SettingsFileTest, SecondStartReadsTheFile) {
     WriteBytes(File(), FirstRunFile + StoredPosition);
-    ScriptedPresenter presenter; // any prompt fails the test
     Settings settings;
-    const LoadOutcome outcome = Store(presenter).LoadSettings(settings);
-    EXPECT_FALSE(outcome.FirstRun);
-    EXPECT_TRUE(presenter.Prompts.empty());
+    EXPECT_TRUE(Store().LoadSettings(settings));
     EXPECT_EQ(settings.OwnCall, "DL1ABC");
     EXPECT_EQ(settings.OwnLocator, "JO62QM");
-    EXPECT_EQ(settings.Telnet_Host, "node.test");
+    EXPECT_EQ(settings.TelnetHost, "node.test");
     EXPECT_EQ(settings.Left, "2160");
     EXPECT_EQ(settings.Top, "1440");
-    EXPECT_EQ(settings.SSTAB, "2");
+    EXPECT_EQ(settings.SelectedTab, "2");
     EXPECT_EQ(FileBytes(File()), FirstRunFile + StoredPosition);
 
     const StoredPlacement placement = StoredPlacementOf(settings);
@@ -83,28 +68,18 @@ TEST_F(SettingsFileTest, SecondStartReadsTheFileWithoutPrompts) {
     EXPECT_EQ(placement.Tab, 2);
 }
 
-TEST_F(SettingsFileTest, OutdatedFileIsMadeAnewWithPrompts) {
+TEST_F(SettingsFileTest, AnOutdatedFileIsReadButMustBeMadeAnew) {
     for (const char* version : {"Version=1.29\r\n", "", "Version=abc\r\n"}) {
         WriteBytes(File(), std::string("[Version]\r\n") + version +
-                               "[Call]\r\nOwnCall=G4OLD\r\n[Extra]\r\nKeep=me\r\n" + StoredPosition);
-        ScriptedPresenter presenter({"dl1abc", "jo62qm"});
+                               "[Call]\r\nOwnCall=!nocall!\r\n[Extra]\r\nKeep=me\r\n" + StoredPosition);
         Settings settings;
-        const LoadOutcome outcome = Store(presenter).LoadSettings(settings);
-        EXPECT_TRUE(outcome.FirstRun) << version;
-        EXPECT_EQ(presenter.Prompts.size(), 2u) << version;
+        EXPECT_FALSE(Store().LoadSettings(settings)) << version;
+        // The old call sign is there for the questions: a reserved one is not asked for again.
+        EXPECT_EQ(settings.OwnCall, "!NOCALL!") << version;
+        EXPECT_FALSE(Store().CreateSettingsFile(settings, "DL1ABC", "JO62QM"));
         EXPECT_EQ(FileBytes(File()), FirstRunFile) << version; // the old position is gone
         EXPECT_EQ(settings.Left, "") << version;
     }
-}
-
-TEST_F(SettingsFileTest, OutdatedFileWithReservedCallIsMadeAnewAskingOnlyForTheLocator) {
-    WriteBytes(File(), "[Version]\r\nVersion=1.2\r\n[Call]\r\nOwnCall=!nocall!\r\n");
-    ScriptedPresenter presenter({"jo62qm"});
-    Settings settings;
-    Store(presenter).LoadSettings(settings);
-    ASSERT_EQ(presenter.Prompts.size(), 1u);
-    EXPECT_EQ(presenter.Prompts[0].Text, "What is your Locator ? ");
-    EXPECT_EQ(settings.OwnCall, "!NOCALL!");
 }
 
 TEST_F(SettingsFileTest, CurrentOrNewerFileIsKeptAsItIs) {
@@ -112,12 +87,11 @@ TEST_F(SettingsFileTest, CurrentOrNewerFileIsKeptAsItIs) {
         const std::string file =
             std::string("[version]\r\nversion=") + version + "\r\n[Call]\r\nOwnCall=G4OLD\r\n";
         WriteBytes(File(), file);
-        ScriptedPresenter presenter;
         Settings settings;
-        EXPECT_FALSE(Store(presenter).LoadSettings(settings).FirstRun) << version;
+        EXPECT_TRUE(Store().LoadSettings(settings)) << version;
         EXPECT_EQ(FileBytes(File()), file) << version;
         EXPECT_EQ(settings.OwnCall, "G4OLD");
-        EXPECT_EQ(settings.Telnet_Host, ""); // missing keys read empty
+        EXPECT_EQ(settings.TelnetHost, ""); // missing keys read empty
         EXPECT_EQ(settings.UpdateCheck, "");
     }
 }
@@ -129,66 +103,35 @@ TEST_F(SettingsFileTest, ValuesAreReadWithoutBlanksUpperCasedAndCut) {
                        "[LOCATOR]\nOwnLocator=\tjo62qm\n"
                        "[Telnet]\nTelnet_Call= Node-2 \nTelnet_Host=" +
                            longHost + "\n");
-    ScriptedPresenter presenter;
     Settings settings;
-    Store(presenter).LoadSettings(settings);
+    Store().LoadSettings(settings);
     EXPECT_EQ(settings.OwnCall, "DL1ABC");
     EXPECT_EQ(settings.OwnLocator, "JO62QM");
-    EXPECT_EQ(settings.Telnet_Call, "Node-2"); // only call and locator are upper-cased
-    EXPECT_EQ(settings.Telnet_Host, std::string(254, 'h'));
-}
-
-TEST_F(SettingsFileTest, CancelledCallPromptEndsTheProgramWithoutWriting) {
-    ScriptedPresenter presenter({std::nullopt});
-    Settings settings;
-    const LoadOutcome outcome = Store(presenter).LoadSettings(settings);
-    EXPECT_TRUE(outcome.EndProgram);
-    EXPECT_FALSE(std::filesystem::exists(File()));
-    ASSERT_EQ(presenter.Shown.size(), 1u);
-    EXPECT_EQ(presenter.Shown[0].Text,
-              "Sorry, without a valid call sign VELKARO will now be terminated !");
-
-    // An outdated file stays until a new one can take its place.
-    const std::string old = "[Version]\r\nVersion=1.0\r\n[Call]\r\nOwnCall=G4OLD\r\n";
-    WriteBytes(File(), old);
-    ScriptedPresenter again({std::nullopt});
-    EXPECT_TRUE(Store(again).LoadSettings(settings).EndProgram);
-    EXPECT_EQ(FileBytes(File()), old);
-}
-
-TEST_F(SettingsFileTest, CancelledLocatorPromptStoresTheDefaultLocator) {
-    ScriptedPresenter presenter({"DL1ABC", std::nullopt});
-    Settings settings;
-    Store(presenter).LoadSettings(settings);
-    EXPECT_EQ(settings.OwnLocator, "JN58KH");
-    EXPECT_NE(FileBytes(File()).find("[Locator]\r\nOwnLocator=JN58KH\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(settings.TelnetCall, "Node-2"); // only call and locator are upper-cased
+    EXPECT_EQ(settings.TelnetHost, std::string(254, 'h'));
 }
 
 TEST_F(SettingsFileTest, FirstRunThatCannotWriteKeepsTheAnswersAndReportsTheFile) {
     WriteBytes(folder_ / "plain_file", "x");
     const auto file = folder_ / "plain_file" / "velkaro.ini";
-    ScriptedPresenter presenter({"dl1abc", "jo62qm"});
     Settings settings;
-    const LoadOutcome outcome = SettingsStore(file, TestDefaults(), presenter).LoadSettings(settings);
-    EXPECT_TRUE(outcome.FirstRun);
-    ASSERT_TRUE(outcome.Failure);
-    EXPECT_EQ(outcome.Failure->File, file);
+    const auto failure = SettingsStore(file, TestDefaults()).CreateSettingsFile(settings, "DL1ABC", "JO62QM");
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->File, file);
     EXPECT_EQ(settings.OwnCall, "DL1ABC");
     EXPECT_EQ(settings.OwnLocator, "JO62QM");
-    EXPECT_EQ(settings.Telnet_Host, "node.test");
+    EXPECT_EQ(settings.TelnetHost, "node.test");
     EXPECT_EQ(settings.UpdateCheck, "on");
-    EXPECT_TRUE(presenter.Shown.empty()); // the caller shows the one message
 }
 
 TEST_F(SettingsFileTest, WriteAllReplacesInPlaceAndKeepsUnknownSectionsAndComments) {
     WriteBytes(File(), "; hand-made\r\n" + FirstRunFile + "[Extra]\r\nColour=blue\r\n\r\n" + StoredPosition);
-    ScriptedPresenter presenter;
     Settings settings;
-    Store(presenter).LoadSettings(settings);
-    settings.Telnet_Call = "GB7DJK";
-    settings.Telnet_Host = "other.test";
-    EXPECT_FALSE(Store(presenter).WriteAllSettings(settings, {"g4xyz", "io91ab", false},
-                                                   WindowPosition{1234.5f, -300, 1, true}));
+    Store().LoadSettings(settings);
+    settings.TelnetCall = "GB7DJK";
+    settings.TelnetHost = "other.test";
+    EXPECT_FALSE(Store().WriteAllSettings(settings, {"g4xyz", "io91ab", false},
+                                          WindowPosition{1234.5f, -300, 1, true}));
     EXPECT_EQ(settings.OwnCall, "G4XYZ");
     EXPECT_EQ(settings.OwnLocator, "IO91AB");
     EXPECT_EQ(FileBytes(File()),
@@ -204,16 +147,14 @@ TEST_F(SettingsFileTest, WriteAllReplacesInPlaceAndKeepsUnknownSectionsAndCommen
 
 TEST_F(SettingsFileTest, ExitWhileMinimisedKeepsTheEdgesButStoresTheTab) {
     WriteBytes(File(), FirstRunFile + StoredPosition);
-    ScriptedPresenter presenter;
-    EXPECT_FALSE(Store(presenter).SavePosition(WindowPosition{99, 99, 3, true}));
+    EXPECT_FALSE(Store().SavePosition(WindowPosition{99, 99, 3, true}));
     EXPECT_EQ(FileBytes(File()), FirstRunFile + "[Position]\r\nLeft=2160\r\nTop=1440\r\nSSTAB=3\r\n");
 }
 
 TEST_F(SettingsFileTest, StoredPlacementIsReadOnItsOwn) {
-    ScriptedPresenter presenter;
-    EXPECT_FALSE(Store(presenter).ReadStoredPlacement().TopLeft); // no file: centred, tab 0
+    EXPECT_FALSE(Store().ReadStoredPlacement().TopLeft); // no file: centred, tab 0
     WriteBytes(File(), "[position]\r\nleft=2160\r\ntop=1440\r\nsstab=3\r\n");
-    const StoredPlacement placement = Store(presenter).ReadStoredPlacement();
+    const StoredPlacement placement = Store().ReadStoredPlacement();
     ASSERT_TRUE(placement.TopLeft);
     EXPECT_EQ(placement.TopLeft->Left, 2160);
     EXPECT_EQ(placement.Tab, 3);
@@ -232,12 +173,12 @@ TEST(UpdateCheckBoxState, FollowsTheStoredSwitch) {
 TEST(UseDefaultTelnetNodeIfNone, FillsOnlyAnEmptyNode) {
     Settings settings;
     UseDefaultTelnetNodeIfNone(settings, TestDefaults());
-    EXPECT_EQ(settings.Telnet_Call + " " + settings.Telnet_Host + ":" + settings.Telnet_Port,
+    EXPECT_EQ(settings.TelnetCall + " " + settings.TelnetHost + ":" + settings.TelnetPort,
               "DA0BCC node.test:7300");
-    settings.Telnet_Host = "kept.test";
-    settings.Telnet_Port = "8000";
+    settings.TelnetHost = "kept.test";
+    settings.TelnetPort = "8000";
     UseDefaultTelnetNodeIfNone(settings, TestDefaults());
-    EXPECT_EQ(settings.Telnet_Host + ":" + settings.Telnet_Port, "kept.test:8000");
+    EXPECT_EQ(settings.TelnetHost + ":" + settings.TelnetPort, "kept.test:8000");
 }
 
 } // namespace

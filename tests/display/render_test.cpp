@@ -37,12 +37,8 @@ TEST(RenderSpot, WorkedExamplePrintsItsColumns) {
     ASSERT_TRUE(analyser.AnalyseSpotLine(line));
     const std::vector<Piece> pieces = RenderSpotPieces(line, analyser.CurrentSpot(), "JO40AA");
     const std::vector<Piece> expected = {
-        {line, NormalColour},
-        {"    MUF= 52MHz", NormalColour},
-        {"@JN03 ", NormalColour},
-        {" FOT= 50MHz", NormalColour},
-        {" -> IM86 AZ=216", NormalColour},
-        {" EL=  3", NormalColour},
+        {line, NormalColour},          {"    MUF= 52MHz", NormalColour},  {"@JN03 ", NormalColour},
+        {" FOT= 50MHz", NormalColour}, {" -> IM86 AZ=216", NormalColour}, {" EL=  3", NormalColour},
         {"\r\n", NormalColour},
     };
     EXPECT_EQ(pieces, expected);
@@ -100,9 +96,9 @@ TEST(RenderSpot, DoubtMarkerFlagsImplausibleMufs) {
         double Muf;
         bool Doubtful;
     } cases[] = {
-        {50.9F, 200, true},   {51.0F, 200, false}, {50.1F, 199.4, false}, {70.2F, 220, true},
-        {70.2F, 219.4, false}, {144.3F, 240, true}, {144.3F, 239, false}, {28.0F, 250.4, false},
-        {28.0F, 250.6, true},
+        {50.9F, 200, true},   {51.0F, 200, false},   {50.1F, 199.4, false},
+        {70.2F, 220, true},   {70.2F, 219.4, false}, {144.3F, 240, true},
+        {144.3F, 239, false}, {28.0F, 250.4, false}, {28.0F, 250.6, true},
     };
     for (const auto& c : cases) {
         Spot spot = EsSpot();
@@ -143,7 +139,9 @@ TEST(RenderSpotText, HighlightsTheOwnSquareBeforeAnythingElse) {
     spot.Locator1 = "JO62AB";
     const std::string line = "SP1X  jo62ab es muf DL1ABC JO62";
     EXPECT_EQ(RenderSpotText(line, spot, "jo62qm"),
-              (std::vector<Piece>{{"SP1X  ", NormalColour}, {"jo62", HighlightColour}, {"ab es muf DL1ABC JO62", NormalColour}}));
+              (std::vector<Piece>{{"SP1X  ", NormalColour},
+                                  {"jo62", HighlightColour},
+                                  {"ab es muf DL1ABC JO62", NormalColour}}));
     // Matched through Locator2 as well; a square at the very start leaves an empty first piece.
     spot.Locator1 = "IM78AB";
     spot.Locator2 = "JO62??";
@@ -161,7 +159,8 @@ TEST(RenderSpotText, AnOwnSquareCutOffTheLineLeavesTheTextUnhighlighted) {
 TEST(RenderSpotText, HighlightsMufAsTyped) {
     const Spot spot = EsSpot();
     EXPECT_EQ(RenderSpotText("QX1AA  muf 50.2 es ", spot, "KP20AA"),
-              (std::vector<Piece>{{"QX1AA  ", NormalColour}, {"muf", HighlightColour}, {" 50.2 es ", NormalColour}}));
+              (std::vector<Piece>{
+                  {"QX1AA  ", NormalColour}, {"muf", HighlightColour}, {" 50.2 es ", NormalColour}}));
 }
 
 TEST(RenderSpotText, BracketsBareTagsWithoutMovingColumns) {
@@ -170,12 +169,8 @@ TEST(RenderSpotText, BracketsBareTagsWithoutMovingColumns) {
         const char* Line;
         const char* Shown;
     } cases[] = {
-        {"a es b", "a<ES>b"},
-        {"a Es b ES c", "a<ES>b<ES>c"},
-        {"a ms tr sat b", "a<MS>tr<SAT>b"},
-        {"x eme y", "x<EME>y"},
-        {"a eS b Eme c", "a eS b Eme c"},
-        {" ES  ES ", "<ES><ES>"},
+        {"a es b", "a<ES>b"},   {"a Es b ES c", "a<ES>b<ES>c"},   {"a ms tr sat b", "a<MS>tr<SAT>b"},
+        {"x eme y", "x<EME>y"}, {"a eS b Eme c", "a eS b Eme c"}, {" ES  ES ", "<ES><ES>"},
     };
     for (const auto& c : cases) {
         const std::vector<Piece> pieces = RenderSpotText(c.Line, spot, "KP20AA");
@@ -208,53 +203,6 @@ TEST(RenderSpotPieces, LineBreaksInsideTheSpotTextShowAsBlanks) {
     own.Locator1 = "JO62AB";
     EXPECT_EQ(RenderSpotText("a\u2028jo62ab", own, "JO62QM"),
               (std::vector<Piece>{{"a ", NormalColour}, {"jo62", HighlightColour}, {"ab", NormalColour}}));
-}
-
-// Logs which tab each piece reached, in the order of all writes.
-class RecordingPane : public MemoryPane {
-public:
-    RecordingPane(int tab, std::vector<std::pair<int, Piece>>& log) : tab_(tab), log_(log) {}
-    void AppendColouredText(std::string_view text, Colour colour) override {
-        log_.push_back({tab_, {std::string(text), colour}});
-        MemoryPane::AppendColouredText(text, colour);
-    }
-
-private:
-    int tab_;
-    std::vector<std::pair<int, Piece>>& log_;
-};
-
-TEST(RenderSpot, WritesEachPieceToTheRoutedTabsInOrderBeforeTheNext) {
-    std::vector<std::pair<int, Piece>> log;
-    RecordingPane all(0, log), vhf(1, log), twoMetre(2, log), es(3, log);
-    Spot spot = EsSpot();
-    spot.FrequencyMHz = 50.313F; // All, VHF, Es
-    RenderSpot("line", spot, "KP20AA", {&all, &vhf, &twoMetre, &es});
-    const std::vector<Piece> pieces = RenderSpotPieces("line", spot, "KP20AA");
-    ASSERT_EQ(log.size(), pieces.size() * 3);
-    for (std::size_t i = 0; i < pieces.size(); ++i) {
-        EXPECT_EQ(log[3 * i], (std::pair<int, Piece>{0, pieces[i]}));
-        EXPECT_EQ(log[3 * i + 1], (std::pair<int, Piece>{1, pieces[i]}));
-        EXPECT_EQ(log[3 * i + 2], (std::pair<int, Piece>{3, pieces[i]}));
-    }
-    EXPECT_EQ(Joined(pieces), "line    MUF= 52MHz@JN03  FOT= 50MHz -> IM86 AZ=216 EL=  3\r\n");
-}
-
-TEST(RenderSpot, NewestLineOnTopWhenTheCaretGoesBackToTheStart) {
-    MemoryPane all, vhf, twoMetre, es;
-    const PaneSet panes{&all, &vhf, &twoMetre, &es};
-    Spot first = EsSpot();
-    RenderSpot("first", first, "KP20AA", panes);
-    for (MemoryPane* pane : {&all, &vhf, &es})
-        pane->SetCaret(0);
-    Spot second;
-    second.FrequencyMHz = 144.3F;
-    second.Mode = "ES";
-    RenderSpot("second", second, "KP20AA", panes);
-    EXPECT_EQ(all.Text().substr(0, 8), "second\r\n");
-    EXPECT_EQ(twoMetre.Text(), "second\r\n");
-    EXPECT_EQ(es.Text().substr(0, 8), "second\r\n");
-    EXPECT_EQ(vhf.Text().substr(0, 13), "second\r\nfirst");
 }
 
 } // namespace

@@ -81,7 +81,7 @@ public:
     // the empty line after the last line end is left out.
     std::vector<PaneLine> Pane(int tab) {
         std::vector<PaneLine> lines;
-        for (const QJsonValue& line : Show(QStringLiteral("RichTextBox1_%1").arg(tab))["lines"].toArray()) {
+        for (const QJsonValue& line : Show(QStringLiteral("spotView%1").arg(tab))["lines"].toArray()) {
             PaneLine runs;
             for (const QJsonValue& run : line.toArray())
                 runs.push_back(

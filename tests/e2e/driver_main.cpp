@@ -3,7 +3,7 @@
 // Runs the desktop program as velkaro does (the same start-up, event loop, sockets, files
 // and windows) with three things taken from the test instead of the outside world: the web
 // cluster page's address, the file the replay's file dialog returns, and the answers of
-// message boxes and prompts (recorded; a box gets its first button's usual meaning, a prompt
+// message boxes and prompts (recorded; a box gets its cancel button's meaning, a prompt
 // the next answer given with "answer", or else counts as cancelled). No update page, About
 // window or system proxy is used.
 //
@@ -12,7 +12,7 @@
 //   click NAME        clicks a shown, enabled button or triggers an enabled menu command
 //   type NAME TEXT    selects all of a shown edit field and types TEXT into it
 //   show NAME         visible, enabled and what the widget shows: an edit's or a label's text
-//                     (a label with its background), a pane's lines as runs of text and colour
+//                     (a label with its background), a tab's lines as runs of text and colour
 //   answer TEXT       the answer of the next prompt
 //   log               the message boxes, prompts and file dialogs so far
 // An unknown or impossible command is answered with {"error": ...}. At the end of input the
@@ -30,15 +30,15 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSocketNotifier>
 #include <QTest>
-#include <QTextBlock>
 
 #include <unistd.h>
 
 #include "app/run.h"
 #include "app/start.h"
+#include "display/spot_lines.h"
+#include "ui/spot_log_view.h"
 #include "ui/widget_look.h"
 
 namespace {
@@ -52,18 +52,7 @@ public:
         std::cerr << "velkaro_driver: message: " << message.Text << "\n";
         messages_.append(QJsonObject{{"text", QString::fromStdString(message.Text)},
                                      {"title", QString::fromStdString(message.Title.value_or(""))}});
-        switch (message.Buttons) {
-        case velkaro::MessageButtons::AbortRetryIgnore:
-            return MessageAnswer::Abort;
-        case velkaro::MessageButtons::CancelTryAgainContinue:
-        case velkaro::MessageButtons::OkCancel:
-            return MessageAnswer::Cancel;
-        case velkaro::MessageButtons::YesNo:
-            return MessageAnswer::No;
-        case velkaro::MessageButtons::Ok:
-            break;
-        }
-        return MessageAnswer::Ok;
+        return message.Buttons == velkaro::MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }
 
     std::optional<std::string> AskText(const std::string& prompt, const std::string&,
@@ -93,15 +82,25 @@ QJsonObject Error(const QString& text) {
     return {{"error", text}};
 }
 
-QJsonArray PaneLines(const QPlainTextEdit& pane) {
+// A tab's lines, top to bottom, each as runs of one colour.
+QJsonArray TabLines(const velkaro::SpotLogView& view) {
     QJsonArray lines;
-    for (QTextBlock block = pane.document()->firstBlock(); block.isValid(); block = block.next()) {
+    const velkaro::SpotLog& log = view.Log();
+    for (std::size_t row = 0; row < log.LineCount(view.Tab()); ++row) {
         QJsonArray runs;
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            runs.append(QJsonObject{{"text", fragment.text()},
-                                    {"colour", fragment.charFormat().foreground().color().name()}});
+        QString text;
+        QString colour;
+        for (const velkaro::Piece& piece : velkaro::ShownPieces(log.Line(view.Tab(), row))) {
+            if (piece.Text.empty()) continue;
+            const QString pieceColour = velkaro::ToQColor(piece.Colour).name();
+            if (!text.isEmpty() && pieceColour != colour) {
+                runs.append(QJsonObject{{"text", text}, {"colour", colour}});
+                text.clear();
+            }
+            text += QString::fromStdString(piece.Text);
+            colour = pieceColour;
         }
+        if (!text.isEmpty()) runs.append(QJsonObject{{"text", text}, {"colour", colour}});
         lines.append(runs);
     }
     return lines;
@@ -112,7 +111,7 @@ QJsonObject Show(const QString& name) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget) return Error("no widget " + name);
     QJsonObject shown{{"visible", widget->isVisible()}, {"enabled", widget->isEnabled()}};
-    if (auto* pane = qobject_cast<QPlainTextEdit*>(widget)) shown["lines"] = PaneLines(*pane);
+    if (auto* view = qobject_cast<velkaro::SpotLogView*>(widget)) shown["lines"] = TabLines(*view);
     if (auto* edit = qobject_cast<QLineEdit*>(widget)) shown["text"] = edit->text();
     if (auto* label = qobject_cast<QLabel*>(widget)) {
         shown["text"] = label->text();

@@ -108,10 +108,9 @@ TEST_F(ProgramProcessTest, TelnetModeLogsInAndShowsTheNodesSpotsInTheirTabsAndCo
     PrepareSettings("DL1ABC");
     auto program = Start({});
     ASSERT_TRUE(WaitFor([&] { return node.Call() == "DL1ABC"; }));
-    ASSERT_TRUE(WaitFor([&] {
-        return program->Show("Label_Telnet_Status")["background"].toString() == QStringLiteral("#ffff00");
-    }));
-    EXPECT_EQ(program->Text("Label_Telnet_Status"), " Connected to DA0BCC 127.0.0.1:" + node.PortText());
+    ASSERT_TRUE(WaitFor(
+        [&] { return program->Show("statusLine")["background"].toString() == QStringLiteral("#ffff00"); }));
+    EXPECT_EQ(program->Text("statusLine"), " Connected to DA0BCC 127.0.0.1:" + node.PortText());
 
     node.Send(OwnSquareSpot + "\r\n");
     ASSERT_TRUE(program->WaitForText(0, "QX1AA"));
@@ -127,13 +126,13 @@ TEST_F(ProgramProcessTest, TelnetModeLogsInAndShowsTheNodesSpotsInTheirTabsAndCo
     EXPECT_THAT(program->Pane(2), ElementsAre(TwoMetreLine, Empty, Empty, Empty, PromptLine));
     EXPECT_THAT(program->Pane(3),
                 ElementsAre(LowCloudLine, TwoMetreLine, OwnSquareLine, Empty, Empty, Empty, PromptLine));
-    EXPECT_EQ(program->Text("Label_OwnCall"), "CALL DL1ABC");
-    EXPECT_EQ(program->Text("Label_OwnLocator"), "LOC JO62QM");
+    EXPECT_EQ(program->Text("ownCallLabel"), "CALL DL1ABC");
+    EXPECT_EQ(program->Text("ownLocatorLabel"), "LOC JO62QM");
     const QJsonObject log = program->Log();
     EXPECT_TRUE(log["messages"].toArray().isEmpty()) << QJsonDocument(log).toJson().toStdString();
     EXPECT_TRUE(log["prompts"].toArray().isEmpty());
 
-    ASSERT_TRUE(program->Click("Command_End"));
+    ASSERT_TRUE(program->Click("exitButton"));
     ASSERT_TRUE(program->EndedCleanly());
     ExpectStoredWithPosition("DL1ABC", 0);
     EXPECT_TRUE(WaitFor([&] { return !node.ConnectionOpen(0); }));
@@ -162,7 +161,7 @@ TEST_F(ProgramProcessTest, WebModeReadsTheLocalWebClusterPageForTheReservedCallS
     EXPECT_THAT(PlainText(all[3]), MatchesRegex(" *"));
     EXPECT_THAT(program->PaneText(3), ElementsAre(HasSubstr("QX1AA")));
     EXPECT_THAT(program->PaneText(2), ElementsAre(HasSubstr("QX3CC")));
-    const QJsonObject status = program->Show("Label_Telnet_Status");
+    const QJsonObject status = program->Show("statusLine");
     EXPECT_EQ(status["text"].toString().toStdString(),
               "Listen to http://127.0.0.1:" + std::to_string(web.Port()));
     EXPECT_EQ(status["background"].toString().toStdString(), "#ffff00");
@@ -172,7 +171,7 @@ TEST_F(ProgramProcessTest, WebModeReadsTheLocalWebClusterPageForTheReservedCallS
     EXPECT_EQ(node.ConnectionCount(), 0);
     EXPECT_TRUE(program->Log()["messages"].toArray().isEmpty());
 
-    ASSERT_TRUE(program->Click("Command_End"));
+    ASSERT_TRUE(program->Click("exitButton"));
     ASSERT_TRUE(program->EndedCleanly());
     ExpectStoredWithPosition("!NOCALL!", 0);
 }
@@ -204,7 +203,7 @@ TEST_F(ProgramProcessTest, FileModeFromTheCommandLineReplaysTheChosenRecording) 
     EXPECT_EQ(node.ConnectionCount(), 0);
     EXPECT_FALSE(program->Show("ReplayProgress")["visible"].toBool());
 
-    ASSERT_TRUE(program->Click("Command_End"));
+    ASSERT_TRUE(program->Click("exitButton"));
     ASSERT_TRUE(program->EndedCleanly());
     ExpectStoredWithPosition("DL1ABC", 0);
 }
@@ -217,24 +216,24 @@ TEST_F(ProgramProcessTest, SetupSwitchesFromTelnetToWebAndBackAndTheConsoleWrite
     node.Send(OwnSquareSpot + "\r\n");
     ASSERT_TRUE(program->WaitForText(0, "QX1AA"));
 
-    ASSERT_TRUE(program->Click("Setup"));
-    ASSERT_TRUE(program->Type("text_Call", "!NOCALL!"));
-    ASSERT_TRUE(program->Click("Command_SaveConfig"));
+    ASSERT_TRUE(program->Click("setupAction"));
+    ASSERT_TRUE(program->Type("callField", "!NOCALL!"));
+    ASSERT_TRUE(program->Click("saveButton"));
     // The telnet spot and the prompt give way to the web page.
     ASSERT_TRUE(program->WaitForText(0, "QX5EE"));
     EXPECT_THAT(program->PaneText(0), ElementsAre(HasSubstr("QX1AA       50313.0"), HasSubstr("QX3CC"),
                                                   HasSubstr("QX5EE"), ::testing::_));
     EXPECT_TRUE(WaitFor([&] { return !node.ConnectionOpen(0); }));
     EXPECT_THAT(FileBytes(SettingsFile()), HasSubstr("[Call]\r\nOwnCall=!NOCALL!\r\n"));
-    EXPECT_FALSE(program->Show("FrmTelnet")["visible"].toBool());
+    EXPECT_FALSE(program->Show("telnetConsole")["visible"].toBool());
 
-    ASSERT_TRUE(program->Click("Setup"));
-    ASSERT_TRUE(program->Type("text_Call", "dl1abc"));
+    ASSERT_TRUE(program->Click("setupAction"));
+    ASSERT_TRUE(program->Type("callField", "dl1abc"));
     // A changed call sign is asked for once more.
     ASSERT_TRUE(program->Answer("dl1abc"));
-    ASSERT_TRUE(program->Click("Command_SaveConfig"));
+    ASSERT_TRUE(program->Click("saveButton"));
     ASSERT_TRUE(WaitFor([&] { return node.ConnectionCount() == 2 && node.Call() == "DL1ABC"; }));
-    EXPECT_TRUE(program->Show("FrmTelnet")["visible"].toBool());
+    EXPECT_TRUE(program->Show("telnetConsole")["visible"].toBool());
     ASSERT_TRUE(program->WaitForText(0, "dxspider >"));
     node.Send(TwoMetreSpot + "\r\n");
     ASSERT_TRUE(program->WaitForText(0, "QX3CC"));
@@ -245,8 +244,8 @@ TEST_F(ProgramProcessTest, SetupSwitchesFromTelnetToWebAndBackAndTheConsoleWrite
     EXPECT_EQ(log["prompts"][0].toString().toStdString(), "What is YOUR call sign ?");
     EXPECT_TRUE(log["messages"].toArray().isEmpty()) << QJsonDocument(log).toJson().toStdString();
 
-    ASSERT_TRUE(program->Click("CMD_Debug_Datei"));
-    ASSERT_TRUE(program->Click("Command_End"));
+    ASSERT_TRUE(program->Click("saveDebugFileButton"));
+    ASSERT_TRUE(program->Click("exitButton"));
     ASSERT_TRUE(program->EndedCleanly());
 
     ExpectStoredWithPosition("DL1ABC", 0);
@@ -269,13 +268,13 @@ TEST_F(ProgramProcessTest, AReplayChosenInTheSetupKeepsTheCallSignForTheNextStar
     {
         auto program = Start({QStringLiteral("--replay-file"), recording});
         ASSERT_TRUE(WaitFor([&] { return node.Call() == "DL1ABC"; }));
-        ASSERT_TRUE(program->Click("Setup"));
-        ASSERT_TRUE(program->Type("text_Call", "!FILE!"));
-        ASSERT_TRUE(program->Click("Command_SaveConfig"));
+        ASSERT_TRUE(program->Click("setupAction"));
+        ASSERT_TRUE(program->Type("callField", "!FILE!"));
+        ASSERT_TRUE(program->Click("saveButton"));
         ASSERT_TRUE(program->WaitForText(0, "IK2ABC:"));
-        EXPECT_EQ(program->Text("Label_OwnCall"), "CALL DL1ABC");
+        EXPECT_EQ(program->Text("ownCallLabel"), "CALL DL1ABC");
         EXPECT_TRUE(WaitFor([&] { return !node.ConnectionOpen(0); }));
-        ASSERT_TRUE(program->Click("Command_End"));
+        ASSERT_TRUE(program->Click("exitButton"));
         ASSERT_TRUE(program->EndedCleanly());
     }
     ExpectStoredWithPosition("DL1ABC", 0);
@@ -283,7 +282,7 @@ TEST_F(ProgramProcessTest, AReplayChosenInTheSetupKeepsTheCallSignForTheNextStar
     auto program = Start({});
     ASSERT_TRUE(WaitFor([&] { return node.ConnectionCount() == 2 && !node.Call().empty(); }));
     EXPECT_EQ(node.Call(), "DL1ABC");
-    ASSERT_TRUE(program->Click("Command_End"));
+    ASSERT_TRUE(program->Click("exitButton"));
     ASSERT_TRUE(program->EndedCleanly());
 }
 

@@ -133,16 +133,16 @@ struct Window {
 TEST(AboutWindow, ShowsItsTextsAndBlueLinks) {
     Window f;
     AboutWindow& w = *f.window;
-    EXPECT_EQ(w.objectName(), "frmInfo");
+    EXPECT_EQ(w.objectName(), "aboutWindow");
     EXPECT_EQ(w.windowTitle(), "VELKARO by QX9ZZV");
     EXPECT_FALSE(w.isModal());
-    EXPECT_EQ(w.Text1()->toPlainText().toStdString(),
+    EXPECT_EQ(w.Information()->toPlainText().toStdString(),
               "VELKARO  MUF Calculator\nVersion V1.30  10.01.2025\n\n"
               "Made by QX9ZZV for sporadic-E chasers on the VHF bands.");
-    EXPECT_EQ(w.Command1()->text(), "&Ok");
-    EXPECT_EQ(w.lblHyperlink()->text(), "https://www.example.org/qx9zzv");
-    EXPECT_EQ(w.lblEmaillink()->text(), "mailto:qx9zzv@example.org");
-    for (QLabel* label : {w.lblHyperlink(), w.lblEmaillink()}) {
+    EXPECT_EQ(w.OkButton()->text(), "&Ok");
+    EXPECT_EQ(w.WebPageLink()->text(), "https://www.example.org/qx9zzv");
+    EXPECT_EQ(w.MailLink()->text(), "mailto:qx9zzv@example.org");
+    for (QLabel* label : {w.WebPageLink(), w.MailLink()}) {
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         EXPECT_FALSE(label->font().underline());
         EXPECT_GT(label->height(), label->fontMetrics().height()); // room for the band's margins
@@ -154,8 +154,8 @@ TEST(AboutWindow, ShowsItsTextsAndBlueLinks) {
 TEST(AboutWindow, ThePointerOverALinksTextUnderlinesItAndShowsTheHand) {
     Window f;
     AboutWindow& w = *f.window;
-    QLabel* web = w.lblHyperlink();
-    QLabel* mail = w.lblEmaillink();
+    QLabel* web = w.WebPageLink();
+    QLabel* mail = w.MailLink();
 
     MoveOver(web, BandMiddle(web));
     EXPECT_TRUE(w.Links().HyperlinkHot());
@@ -170,10 +170,10 @@ TEST(AboutWindow, ThePointerOverALinksTextUnderlinesItAndShowsTheHand) {
     MoveOver(mail, BandMiddle(mail));
     // Through the window system, as the pointer really moves: the text box is not the
     // background, the line is only decoration on it.
-    QTest::mouseMove(&w, w.Text1()->geometry().center());
+    QTest::mouseMove(&w, w.Information()->geometry().center());
     EXPECT_TRUE(web->font().underline());
     EXPECT_TRUE(mail->font().underline());
-    auto* line = w.findChild<QWidget*>("Line1");
+    auto* line = w.findChild<QWidget*>("separator");
     ASSERT_NE(line, nullptr);
     QTest::mouseMove(&w, line->geometry().center());
     EXPECT_FALSE(web->font().underline());
@@ -184,7 +184,7 @@ TEST(AboutWindow, ThePointerOverALinksTextUnderlinesItAndShowsTheHand) {
 
 TEST(AboutWindow, AClickOnAHotLinkOpensItsAddress) {
     Window f;
-    QLabel* mail = f.window->lblEmaillink();
+    QLabel* mail = f.window->MailLink();
     const QPoint middle(5, BandMiddle(mail));
     const auto click = [&] {
         SendMouse(mail, QEvent::MouseButtonPress, middle, Qt::LeftButton);
@@ -206,7 +206,7 @@ TEST(AboutWindow, AClickOnAHotLinkOpensItsAddress) {
 
 TEST(AboutWindow, OkClosesAndDestroysTheWindow) {
     Window f;
-    QTest::mouseClick(f.window->Command1(), Qt::LeftButton);
+    QTest::mouseClick(f.window->OkButton(), Qt::LeftButton);
     EXPECT_TRUE(WaitForEvent([&] { return f.window.isNull(); }));
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "info/update_switch.h"
 #include "info/url_opener.h"
 
 namespace velkaro {
@@ -17,12 +16,6 @@ public:
     }
     bool Succeeds = true;
     std::vector<std::string> Opened;
-};
-
-class RecordingUpdateSwitch : public UpdateSwitchWriter {
-public:
-    void WriteUpdateSwitch(std::string_view value) override { Written.emplace_back(value); }
-    std::vector<std::string> Written;
 };
 
 } // namespace velkaro

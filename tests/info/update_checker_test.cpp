@@ -12,8 +12,6 @@
 #include "tests/support/event_guard.h"
 
 #include "config/profile_file.h"
-#include "display/memory_label.h"
-#include "info/update_switch.h"
 #include "tests/info/info_fakes.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/scripted_presenter.h"
@@ -29,7 +27,12 @@ using ::testing::IsEmpty;
 const QString PagePath = "/qx9zzv/download.htm";
 
 struct Checker {
-    explicit Checker(const QUrl& url) : checker({url, "1.30"}, label, presenter, opener, updateSwitch) {}
+    explicit Checker(const QUrl& url)
+        : checker({url, "1.30"}, presenter, opener,
+                  [this](std::string_view value) { written.emplace_back(value); }) {
+        QObject::connect(&checker.Fetcher(), &PageFetcher::stageChanged,
+                         [this](FetchStage) { ++fetchStages; });
+    }
 
     // Runs one check to its end and gives its result.
     std::optional<bool> Check() {
@@ -42,10 +45,10 @@ struct Checker {
         return WaitForEvent([&] { return !checker.Checking(); });
     }
 
-    MemoryLabel label;
     ScriptedPresenter presenter;
     RecordingUrlOpener opener;
-    RecordingUpdateSwitch updateSwitch;
+    std::vector<std::string> written;
+    int fetchStages = 0;
     UpdateChecker checker;
 };
 
@@ -54,8 +57,12 @@ QUrl OfflineUrl() {
 }
 
 void ExpectFetchWarning(const Message& message) {
-    EXPECT_EQ(message.Text, "Can't connect. Make sure url is correct or even if host exists.");
+    EXPECT_TRUE(
+        message.Text.starts_with("Can't connect. Make sure url is correct or even if host exists.\r\n("))
+        << message.Text;
+    EXPECT_NE(message.Text.find(PagePath.toStdString()), std::string::npos) << message.Text;
     EXPECT_EQ(message.Title, "W a r n i n g !");
+    EXPECT_EQ(message.Buttons, MessageButtons::Ok);
 }
 
 void ExpectNoUpdatesBox(const Message& message) {
@@ -150,8 +157,6 @@ TEST(CheckForUpdate, OfflineShowsTheFetchWarningAndNothingElse) {
     EXPECT_EQ(f.Check(), false);
     ASSERT_EQ(f.presenter.Shown.size(), 1U);
     ExpectFetchWarning(f.presenter.Shown[0]);
-    EXPECT_EQ(f.label.Caption(), "OFFLINE !");
-    EXPECT_TRUE(f.label.Visible());
 }
 
 TEST(CheckForUpdatesButton, AnswersNoUpdatesUnlessTheQuestionWasAsked) {
@@ -202,7 +207,7 @@ TEST(AutoUpdateCheckBox, WritesTheSwitchAtOnceAndCheckingItRunsASilentCheck) {
     Checker f(server.Url(PagePath));
 
     f.checker.AutoUpdateClicked(true);
-    EXPECT_THAT(f.updateSwitch.Written, ::testing::ElementsAre("on")); // before the page has come
+    EXPECT_THAT(f.written, ::testing::ElementsAre("on")); // before the page has come
     EXPECT_TRUE(f.checker.Checking());
     ASSERT_TRUE(f.WaitUntilIdle());
     QTest::qWait(50);
@@ -210,7 +215,7 @@ TEST(AutoUpdateCheckBox, WritesTheSwitchAtOnceAndCheckingItRunsASilentCheck) {
     EXPECT_THAT(f.presenter.Shown, IsEmpty()); // nothing newer: no word about it
 
     f.checker.AutoUpdateClicked(false);
-    EXPECT_THAT(f.updateSwitch.Written, ::testing::ElementsAre("on", "off"));
+    EXPECT_THAT(f.written, ::testing::ElementsAre("on", "off"));
     EXPECT_FALSE(f.checker.Checking());
     QTest::qWait(50);
     EXPECT_EQ(server.RequestCount(PagePath), 1);
@@ -220,7 +225,7 @@ TEST(AutoUpdateCheckBox, WritesTheSwitchAtOnceAndCheckingItRunsASilentCheck) {
 TEST(AutoUpdateCheckBoxOffline, ShowsTheFetchWarningAndNothingElse) {
     Checker f(OfflineUrl());
     f.checker.AutoUpdateClicked(true);
-    EXPECT_THAT(f.updateSwitch.Written, ::testing::ElementsAre("on"));
+    EXPECT_THAT(f.written, ::testing::ElementsAre("on"));
     ASSERT_TRUE(f.WaitUntilIdle());
     QTest::qWait(50);
     ASSERT_EQ(f.presenter.Shown.size(), 1U);
@@ -234,7 +239,7 @@ TEST(NoUpdatePage, NothingIsFetchedAndTheButtonSaysSo) {
 
     f.checker.AutoUpdateClicked(true);
     f.checker.AutoUpdateClicked(false);
-    EXPECT_THAT(f.updateSwitch.Written, ::testing::ElementsAre("on", "off")); // kept for a build with a page
+    EXPECT_THAT(f.written, ::testing::ElementsAre("on", "off")); // kept for a build with a page
     EXPECT_FALSE(f.checker.Checking());
 
     f.checker.CheckForUpdatesClicked();
@@ -246,7 +251,7 @@ TEST(NoUpdatePage, NothingIsFetchedAndTheButtonSaysSo) {
 
     QTest::qWait(50);
     EXPECT_EQ(f.presenter.Shown.size(), 1U);
-    EXPECT_THAT(f.label.Captions(), IsEmpty()); // no fetch was even tried
+    EXPECT_EQ(f.fetchStages, 0); // no fetch was even tried
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "config/profile_file.h"
+#include "config/settings_keys.h"
 #include "tests/soak/soak_fixture.h"
 
 // Files that are not what they should be: a settings file that is binary, cut short, huge
@@ -74,7 +75,7 @@ TEST_F(BadFilesTest, ASettingsFileWithoutAReadableVersionIsMadeAnewThroughThePro
 // and the exit adds the position without touching the rest.
 TEST_F(BadFilesTest, ASettingsFileCutShortAfterItsVersionKeepsWhatItHolds) {
     const std::string full = FirstRunFile();
-    const std::string cut = full.substr(0, full.find("Telnet_Host") + 8);
+    const std::string cut = full.substr(0, full.find(SettingKeys::TelnetHost.Name) + 8);
     WriteBytes(SettingsFile(), cut);
     ASSERT_TRUE(Start());
     EXPECT_TRUE(presenter.Prompts.empty());
@@ -141,7 +142,7 @@ TEST_F(BadFilesTest, ASettingsFileThatCannotBeRewrittenStaysAsItWasAndTheUserIsT
     EXPECT_EQ(endCount, 1);
     ASSERT_EQ(presenter.Shown.size(), 1U);
     EXPECT_EQ(presenter.Shown[0].Text,
-              WriteFailureMessage({SettingsFile(), std::generic_category().message(EFBIG)}).Text);
+              WriteFailureText({SettingsFile(), std::generic_category().message(EFBIG)}));
     EXPECT_EQ(Settings(), old);
     for (const auto& entry : std::filesystem::directory_iterator(Folder()))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
@@ -186,14 +187,12 @@ TEST_F(BadFilesTest, AReplayFileOfAGigabyte) {
     chosenFile = path;
     StartLoggedIn();
     const std::int64_t warmBytes = ResidentBytes();
-    Heartbeat heartbeat;
     Console().LoadDebugFileButton().click();
     ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == 5000; })) << SpotCount();
     RunEventLoopFor(2s);
-    const qint64 gap = heartbeat.LargestGapMs();
     const std::int64_t endBytes = ResidentBytes();
     const int progress = Window().ReplayProgress().value();
-    PrintFigures("replay of a 1 GB file", gap, warmBytes, endBytes,
+    PrintFigures("replay of a 1 GB file", warmBytes, endBytes,
                  "progress " + std::to_string(progress / 10) + " % after the spots and 2 s");
 
     EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, 5000, 5000));
@@ -223,13 +222,11 @@ TEST_F(BadFilesTest, AReplayFileOfBinaryData) {
     WriteBytes(path.toStdString(), bytes);
     chosenFile = path;
     WriteBytes(SettingsFile(), FirstRunFile());
-    Heartbeat heartbeat;
     ASSERT_TRUE(Start({"/FILE"}));
     const std::int64_t warmBytes = ResidentBytes();
     ASSERT_TRUE(RunEventLoopUntil([&] { return !program->Replay().Running(); }));
-    const qint64 gap = heartbeat.LargestGapMs();
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("replay of binary data", gap, warmBytes, endBytes);
+    PrintFigures("replay of binary data", warmBytes, endBytes);
 
     EXPECT_EQ(SpotCount(), spots);
     EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, spots, spots));

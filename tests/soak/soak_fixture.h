@@ -2,14 +2,13 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <QLineEdit>
-#include <QTextBlock>
-#include <QTextDocument>
 
-#include "sources/telnet_status.h"
+#include "app/status_line.h"
 #include "tests/app/program_fixture.h"
 #include "tests/support/soak_probe.h"
 #include "tests/support/soak_spots.h"
@@ -36,14 +35,14 @@ protected:
     // The number of spot lines handed on, as the console shows it.
     std::int64_t SpotCount() { return Console().SpotCountField().text().toLongLong(); }
 
-    // The numbers of the soak spots in a tab's shown pane, top to bottom.
+    // The numbers of the soak spots in a tab, top to bottom.
     std::vector<int> MarksIn(int tab) {
         std::vector<int> marks;
-        const QTextDocument& document = *Window().Panes().Shown(tab).document();
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-            const QString text = block.text();
-            const qsizetype at = text.indexOf(QLatin1Char('#'));
-            if (at >= 0) marks.push_back(text.mid(at + 1, 7).toInt());
+        const SpotLog& log = program->Log();
+        for (std::size_t row = 0; row < log.LineCount(tab); ++row) {
+            const std::string text = ShownText(log.Line(tab, row));
+            const std::size_t at = text.find('#');
+            if (at != std::string::npos) marks.push_back(std::atoi(text.substr(at + 1, 7).c_str()));
         }
         return marks;
     }
@@ -61,7 +60,7 @@ protected:
         program =
             StartVelkaro({"--home", Folder().string()}, environment, FolderPlaces{}, hooks, out, out).Started;
         ASSERT_TRUE(program);
-        ASSERT_EQ(program->SourceMode(), "WEBCLUSTER");
+        ASSERT_EQ(program->Mode(), SourceMode::Web);
     }
     bool RefreshDone() { return !program->WebCycle().Running(); }
 

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -35,15 +36,13 @@ TEST_F(TelnetSoakTest, AHundredThousandSpotsAsFastAsTheSocketTakesThem) {
         ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == warmUp; })) << SpotCount();
     }
     const std::int64_t warmBytes = ResidentBytes();
-    Heartbeat heartbeat;
     QElapsedTimer clock;
     clock.start();
     ThreadedFeeder feeder(NodeDescriptor(), SpotSource(warmUp + 1, total));
     ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == total; })) << SpotCount();
     const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
-    const qint64 gap = heartbeat.LargestGapMs();
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures(std::to_string(total) + " spots", gap, warmBytes, endBytes,
+    PrintFigures(std::to_string(total) + " spots", warmBytes, endBytes,
                  std::to_string(static_cast<long long>((total - warmUp) / seconds)) + " spots/s");
 
     for (int tab = 0; tab < TabCount; ++tab)
@@ -57,7 +56,6 @@ TEST_F(TelnetSoakTest, AHundredThousandSpotsAsFastAsTheSocketTakesThem) {
 TEST_F(TelnetSoakTest, ANodeThatDropsTheConnectionInTheMiddleOfALine) {
     StartLoggedIn();
     const std::int64_t warmBytes = ResidentBytes();
-    Heartbeat heartbeat;
     const int spots = 5000;
     // The frequency of the last line came whole, its DX call did not.
     const std::string cut = SoakSpot(spots + 1).substr(0, 32);
@@ -76,9 +74,8 @@ TEST_F(TelnetSoakTest, ANodeThatDropsTheConnectionInTheMiddleOfALine) {
     // Most of the spots still wait in the socket when the node hangs up.
     node.DropConnection();
     ASSERT_TRUE(RunEventLoopUntil([&] { return !program->Telnet().TelnetConnected(); }));
-    const qint64 gap = heartbeat.LargestGapMs();
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("connection dropped mid-line", gap, warmBytes, endBytes);
+    PrintFigures("connection dropped mid-line", warmBytes, endBytes);
 
     // Every whole spot, and the cut one, which is a spot as far as it goes.
     EXPECT_EQ(SpotCount(), spots + 1);
@@ -87,7 +84,7 @@ TEST_F(TelnetSoakTest, ANodeThatDropsTheConnectionInTheMiddleOfALine) {
     EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, spots, spots));
     EXPECT_EQ(StatusText(), NotConnectedCaption);
     EXPECT_EQ(BackgroundOf(Status()), QColor(255, 0, 0));
-    EXPECT_EQ(Console().StateWidget().text(), "not connected");
+    EXPECT_EQ(Console().ConnectionLabel().text(), "not connected");
     EXPECT_TRUE(presenter.Shown.empty()); // a close by the node is no error
     EXPECT_LE(Mebibytes(endBytes - warmBytes), MemoryMarginMiB);
 
@@ -117,16 +114,14 @@ TEST_F(TelnetSoakTest, TenMegabytesWithoutALineEnd) {
     node.Send(SoakSpots(1, 10));
     ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == 10; }));
     const std::int64_t warmBytes = ResidentBytes();
-    Heartbeat heartbeat;
     {
         ThreadedFeeder feeder(NodeDescriptor(), EndlessLine(10 * 1024 * 1024));
         ASSERT_TRUE(RunEventLoopUntil([&] { return feeder.Done(); }));
     }
     node.Send("\r\n" + SoakSpots(11, 20));
     ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == 20; })) << SpotCount();
-    const qint64 gap = heartbeat.LargestGapMs();
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("10 MB without a line end", gap, warmBytes, endBytes);
+    PrintFigures("10 MB without a line end", warmBytes, endBytes);
 
     EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, 20, 20));
     EXPECT_TRUE(StatusConnected()) << StatusText();
@@ -154,7 +149,6 @@ std::string Junk(std::mt19937& random, std::size_t length) {
 TEST_F(TelnetSoakTest, RandomBytesWithNulAndInvalidUtf8) {
     StartLoggedIn();
     const std::int64_t warmBytes = ResidentBytes();
-    Heartbeat heartbeat;
     const int spots = 5000 / SlowBuildFactor;
     {
         ThreadedFeeder feeder(NodeDescriptor(), [n = 0, random = std::mt19937(20260618)]() mutable {
@@ -174,17 +168,15 @@ TEST_F(TelnetSoakTest, RandomBytesWithNulAndInvalidUtf8) {
         });
         ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == spots; })) << SpotCount();
     }
-    const qint64 gap = heartbeat.LargestGapMs();
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("random bytes", gap, warmBytes, endBytes);
+    PrintFigures("random bytes", warmBytes, endBytes);
 
     EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, spots, spots));
     // The comment with the odd bytes is shown as Windows-1252, NUL and all.
     const int odd = spots - spots % 3;
-    const QString newestOdd = Window().Panes().Shown(0).document()->findBlockByNumber(spots - odd).text();
-    const QString oddComment = QStringLiteral("IM78AB ") + QChar(0) + QChar(0xFF) + QStringLiteral(" ") +
-                               QString::fromStdString(SpotMark(odd));
-    EXPECT_TRUE(newestOdd.contains(oddComment)) << newestOdd.toStdString();
+    const std::string newestOdd = ShownText(program->Log().Line(0, static_cast<std::size_t>(spots - odd)));
+    const std::string oddComment = std::string("IM78AB ") + std::string(1, '\0') + "\u00FF " + SpotMark(odd);
+    EXPECT_NE(newestOdd.find(oddComment), std::string::npos) << newestOdd;
     EXPECT_TRUE(StatusConnected()) << StatusText();
     EXPECT_TRUE(presenter.Shown.empty());
     EXPECT_EQ(node.ReceivedLines().size(), 1U); // no junk was taken for a login request
@@ -196,7 +188,6 @@ TEST_F(TelnetSoakTest, ANodeThatStopsAnswering) {
     node.Send(SoakSpots(1, 100));
     ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == 100; }));
     const std::int64_t warmBytes = ResidentBytes();
-    Heartbeat heartbeat;
     node.StopAnswering();
     Console().SendButton().click();
     ASSERT_TRUE(RunEventLoopUntil([&] { return node.ReceivedLines().size() == 2; }));
@@ -209,14 +200,13 @@ TEST_F(TelnetSoakTest, ANodeThatStopsAnswering) {
     Console().ConnectButton().click();
     ASSERT_TRUE(RunEventLoopUntil([&] { return node.ConnectionCount() == 2; }));
     RunEventLoopFor(2s);
-    const qint64 gap = heartbeat.LargestGapMs();
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("node stops answering", gap, warmBytes, endBytes);
+    PrintFigures("node stops answering", warmBytes, endBytes);
     EXPECT_EQ(StatusText(), TryingToConnectCaption(NodeSettings()));
     EXPECT_EQ(BackgroundOf(Status()), QColor(255, 255, 255));
-    EXPECT_EQ(Console().StateWidget().text(), " Connected");
+    EXPECT_EQ(Console().ConnectionLabel().text(), " Connected");
     EXPECT_TRUE(presenter.Shown.empty());
-    EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, 100, 100)); // the panes keep their spots
+    EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, 100, 100)); // the tabs keep their spots
     EXPECT_LE(Mebibytes(endBytes - warmBytes), MemoryMarginMiB);
 }
 

@@ -29,9 +29,8 @@ protected:
     }
     int LinesOfSpots() {
         int lines = 0;
-        const QTextDocument& document = *Window().Panes().Shown(0).document();
-        for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
-            lines += block.text().startsWith(QStringLiteral("QX1AA")) ? 1 : 0;
+        for (std::size_t row = 0; row < program->Log().LineCount(0); ++row)
+            lines += ShownText(program->Log().Line(0, row)).starts_with("QX1AA") ? 1 : 0;
         return lines;
     }
 
@@ -45,12 +44,10 @@ TEST_F(WebSoakTest, AnAnswerCutShortInTheMiddleOfALine) {
     server.SetAnswer(
         MisbehavingWebServer::CutShort(QByteArray::fromStdString(page), static_cast<qsizetype>(cutAt)));
     const std::int64_t warmBytes = ResidentBytes();
-    Heartbeat heartbeat;
     RefreshNow();
     ASSERT_TRUE(RunEventLoopUntil([&] { return RefreshDone(); }));
-    const qint64 gap = heartbeat.LargestGapMs();
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("web answer cut short", gap, warmBytes, endBytes);
+    PrintFigures("web answer cut short", warmBytes, endBytes);
 
     // The lines that came whole, and not the one cut in two (it would read 0.144 MHz).
     EXPECT_EQ(MarksIn(0), Numbers(201, 319));
@@ -81,20 +78,20 @@ TEST_F(WebSoakTest, AGigabyteAnswer) {
             return piece;
         }));
         const std::int64_t warmBytes = ResidentBytes();
-        Heartbeat heartbeat;
         RefreshNow();
         ASSERT_TRUE(RunEventLoopUntil([&] { return RefreshDone(); }));
-        const qint64 gap = heartbeat.LargestGapMs();
         const std::int64_t endBytes = ResidentBytes();
         PrintFigures(std::string("web answer of 1 GB, ") + (announced ? "length announced" : "no length"),
-                     gap, warmBytes, endBytes, std::to_string(server.BytesSent() / 1024) + " kB sent in all");
+                     warmBytes, endBytes, std::to_string(server.BytesSent() / 1024) + " kB sent in all");
 
-        ASSERT_EQ(presenter.Shown.size(), 1U);
-        EXPECT_EQ(presenter.Shown[0].Text, "The page " + server.Url(PageTarget).toString().toStdString() +
-                                               " is larger than 8 MB and has not been read.");
+        EXPECT_TRUE(presenter.Shown.empty()); // one line in the status line, no box
+        EXPECT_NE(StatusText().find("the page " + server.Url(PageTarget).toString().toStdString() +
+                                    " is larger than 8 MB and has not been read"),
+                  std::string::npos)
+            << StatusText();
+        EXPECT_EQ(BackgroundOf(Status()), QColor(255, 0, 0));
         EXPECT_EQ(server.Requests(), requests + 1); // no second attempt at the same page
-        EXPECT_EQ(MarksIn(0), Numbers(1, 200));     // the panes keep the last page
-        EXPECT_FALSE(Window().ActivityWidget().isVisible());
+        EXPECT_EQ(MarksIn(0), Numbers(1, 200));     // the tabs keep the last page
         EXPECT_LE(Mebibytes(endBytes - warmBytes), MemoryMarginMiB);
     }
     EXPECT_LT(server.BytesSent(), 64LL * 1024 * 1024);
@@ -105,17 +102,15 @@ TEST_F(WebSoakTest, ASlowAnswer) {
     // Some 20 kB in pieces of 500 bytes, one every 50 ms: two seconds for the page.
     server.SetAnswer(MisbehavingWebServer::Trickle(Page(201, 400), 500, 50));
     const std::int64_t warmBytes = ResidentBytes();
-    Heartbeat heartbeat;
     RefreshNow();
     RunEventLoopFor(1s);
-    // Half-way: the activity label says what is going on, the panes keep the last page.
+    // Half-way: the activity label says what is going on, the tabs keep the last page.
     EXPECT_EQ(Window().ActivityWidget().text(), "requesting");
     EXPECT_TRUE(Window().ActivityWidget().isVisible());
     EXPECT_EQ(MarksIn(0), Numbers(1, 200));
     ASSERT_TRUE(RunEventLoopUntil([&] { return RefreshDone(); }));
-    const qint64 gap = heartbeat.LargestGapMs();
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("slow web answer", gap, warmBytes, endBytes);
+    PrintFigures("slow web answer", warmBytes, endBytes);
 
     EXPECT_EQ(MarksIn(0), Numbers(201, 400));
     EXPECT_FALSE(Window().ActivityWidget().isVisible());

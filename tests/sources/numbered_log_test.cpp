@@ -8,7 +8,9 @@
 namespace velkaro {
 namespace {
 
-std::vector<std::string> Held(const NumberedLog& log) { return {log.Entries().begin(), log.Entries().end()}; }
+std::vector<std::string> Held(const NumberedLog& log) {
+    return {log.Entries().begin(), log.Entries().end()};
+}
 
 TEST(NumberedLog, StartsWithElevenEmptyEntriesAndGrowsToItsCount) {
     NumberedLog log(ChunkLogLimit, ChunkLogByteLimit);
@@ -57,12 +59,6 @@ TEST(NumberedLog, PastItsLimitKeepsTheNewestEntriesAndCountsOn) {
     EXPECT_EQ(static_cast<std::int64_t>(log.Entries().size()), ChunkLogLimit);
     EXPECT_EQ(log.Entries().back(), "next");
     EXPECT_EQ(log.Entries().front(), "");
-
-    NumberedLog history(SpotHistoryLimit, SpotHistoryByteLimit);
-    for (int i = 1; i <= 10005; ++i)
-        history.Append("spot");
-    EXPECT_EQ(history.Count(), 10005);
-    EXPECT_EQ(history.Entries().size(), 10000U);
 }
 
 // A node that sends huge chunks (a line without an end, a flood) must not fill the memory:

@@ -9,10 +9,8 @@
 
 #include "tests/support/event_guard.h"
 
-#include "display/memory_label.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/misbehaving_web_server.h"
-#include "tests/support/scripted_presenter.h"
 
 namespace velkaro {
 namespace {
@@ -25,7 +23,10 @@ using ::testing::HasSubstr;
 
 struct Fetch {
     explicit Fetch(std::chrono::milliseconds timeout = PageFetcher::DefaultTransferTimeout)
-        : fetcher(label, presenter, timeout) {}
+        : fetcher(timeout) {
+        QObject::connect(&fetcher, &PageFetcher::stageChanged,
+                         [this](FetchStage stage) { stages.push_back(stage); });
+    }
 
     // Fetches url and waits for the result.
     std::optional<FetchResult> Get(const QUrl& url) {
@@ -35,27 +36,23 @@ struct Fetch {
         return result;
     }
     int Attempts() const {
-        return static_cast<int>(std::count(label.Captions().begin(), label.Captions().end(), "trying to connect"));
+        return static_cast<int>(std::count(stages.begin(), stages.end(), FetchStage::TryingToConnect));
     }
 
-    MemoryLabel label;
-    ScriptedPresenter presenter;
+    std::vector<FetchStage> stages;
     PageFetcher fetcher;
 };
 
-TEST(FetchPage, ReturnsTheBodyAndFollowsTheProgressInTheLabel) {
+TEST(FetchPage, ReturnsTheBodyAndTellsHowFarItCame) {
     HttpTestServer server;
     server.Serve("/page", HttpResponse::Page("<pre>spots</pre>"));
     Fetch f;
-    f.label.SetVisible(true);
     const auto result = f.Get(server.Url("/page?count=200"));
     ASSERT_TRUE(result);
     EXPECT_TRUE(result->Opened);
+    EXPECT_EQ(result->HttpStatus, 200);
     EXPECT_EQ(result->Body, "<pre>spots</pre>");
-    EXPECT_TRUE(f.fetcher.LastFetchOpened());
-    EXPECT_THAT(f.label.Captions(), ElementsAre("trying to connect", "connected", "requesting"));
-    EXPECT_FALSE(f.label.Visible());
-    EXPECT_TRUE(f.presenter.Shown.empty());
+    EXPECT_THAT(f.stages, ElementsAre(FetchStage::TryingToConnect, FetchStage::Requesting, FetchStage::Done));
     EXPECT_FALSE(f.fetcher.Busy());
 
     // Always from the origin server, with the program's own agent name.
@@ -76,7 +73,8 @@ TEST(FetchPage, EveryAnswerOfTheServerIsAPage) {
     const struct {
         QString Path;
         std::string Body;
-    } cases[] = {{"/error", "<h1>Server Error</h1>"}, {"/missing", "gone"}, {"/empty", ""}, {"/moved", "the page"}};
+    } cases[] = {
+        {"/error", "<h1>Server Error</h1>"}, {"/missing", "gone"}, {"/empty", ""}, {"/moved", "the page"}};
     for (const auto& c : cases) {
         Fetch f;
         const auto result = f.Get(server.Url(c.Path));
@@ -96,25 +94,16 @@ TEST(FetchPage, BodiesAreUtf8WhereValidElseWindows1252) {
     EXPECT_EQ(f.Get(server.Url("/cp1252"))->Body, "J\u00F6rg 25\u00B0 \u20AC");
 }
 
-TEST(FetchPage, ARefusedConnectionMakesElevenAttemptsAndOneWarning) {
+TEST(FetchPage, ARefusedConnectionMakesElevenAttemptsAndSaysWhy) {
     Fetch f;
-    const auto result = f.Get(QUrl(QStringLiteral("http://127.0.0.1:%1/page").arg(HttpTestServer::RefusedPort())));
+    const auto result =
+        f.Get(QUrl(QStringLiteral("http://127.0.0.1:%1/page").arg(HttpTestServer::RefusedPort())));
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->Opened);
     EXPECT_EQ(result->Body, "");
-    EXPECT_FALSE(f.fetcher.LastFetchOpened());
     EXPECT_EQ(f.Attempts(), 11);
-    ASSERT_EQ(f.presenter.Shown.size(), 1U);
-    const Message& box = f.presenter.Shown[0];
-    EXPECT_EQ(box.Text, "Can't connect. Make sure url is correct or even if host exists.");
-    EXPECT_EQ(box.Title, "W a r n i n g !");
-    EXPECT_EQ(box.Icon, MessageIcon::Critical);
-    EXPECT_EQ(box.Buttons, MessageButtons::CancelTryAgainContinue);
-    const auto& captions = f.label.Captions();
-    ASSERT_GE(captions.size(), 2U);
-    EXPECT_EQ(captions[captions.size() - 2], "Can't connect");
-    EXPECT_EQ(captions.back(), "OFFLINE !");
-    EXPECT_TRUE(f.label.Visible());
+    EXPECT_THAT(result->Failure, HasSubstr("refused"));
+    EXPECT_EQ(f.stages.back(), FetchStage::Done);
 }
 
 TEST(FetchPage, OnlyHttpIsFetched) {
@@ -127,7 +116,7 @@ TEST(FetchPage, OnlyHttpIsFetched) {
         EXPECT_FALSE(result->Opened) << url.toString().toStdString();
         EXPECT_EQ(result->Body, "");
         EXPECT_EQ(f.Attempts(), 11);
-        EXPECT_EQ(f.presenter.Shown.size(), 1U);
+        EXPECT_FALSE(result->Failure.empty());
     }
 }
 
@@ -139,8 +128,7 @@ TEST(FetchPage, AServerThatNeverAnswersTimesOutEveryAttempt) {
     ASSERT_TRUE(result);
     EXPECT_FALSE(result->Opened);
     EXPECT_EQ(server.RequestCount("/stalled"), 11);
-    EXPECT_EQ(f.presenter.Shown.size(), 1U);
-    EXPECT_EQ(f.label.Caption(), "OFFLINE !");
+    EXPECT_EQ(result->Failure, "no answer within 1 s");
 }
 
 TEST(FetchPage, RunsFromTheEventLoopWhileTheServerIsSlow) {
@@ -174,7 +162,6 @@ TEST(FetchPage, ACancelledFetchNeverReports) {
     EXPECT_FALSE(f.fetcher.Busy());
     QTest::qWait(400);
     EXPECT_FALSE(reported);
-    EXPECT_TRUE(f.presenter.Shown.empty());
 
     // The fetcher is free for the next page.
     EXPECT_EQ(f.Get(server.Url("/slow"))->Body, "late page");
@@ -190,29 +177,26 @@ TEST(FetchPage, APageLargerThanTheLimitIsNotReadButReported) {
         bool Announced;
         bool Read;
     };
-    for (const Case c : {Case{1LL << 30, true, false}, Case{1LL << 30, false, false}, Case{Limit, false, true},
-                         Case{Limit + 1, true, false}}) {
+    for (const Case c : {Case{1LL << 30, true, false}, Case{1LL << 30, false, false},
+                         Case{Limit, false, true}, Case{Limit + 1, true, false}}) {
         testing::MisbehavingWebServer server;
-        server.SetAnswer(server.Endless(c.BodyBytes, c.Announced, [] { return std::string(64 * 1024, 'x'); }));
+        server.SetAnswer(
+            server.Endless(c.BodyBytes, c.Announced, [] { return std::string(64 * 1024, 'x'); }));
         Fetch f;
         const QUrl url = server.Url("/page?count=200");
         const auto result = f.Get(url);
         ASSERT_TRUE(result);
         SCOPED_TRACE(std::to_string(c.BodyBytes) + (c.Announced ? " announced" : " not announced"));
         EXPECT_EQ(f.Attempts(), 1);
-        EXPECT_FALSE(f.label.Visible());
         if (c.Read) {
             EXPECT_TRUE(result->Opened);
             EXPECT_EQ(static_cast<qint64>(result->Body.size()), Limit);
-            EXPECT_TRUE(f.presenter.Shown.empty());
             continue;
         }
         EXPECT_FALSE(result->Opened);
         EXPECT_EQ(result->Body, "");
-        ASSERT_EQ(f.presenter.Shown.size(), 1U);
-        EXPECT_EQ(f.presenter.Shown[0].Text,
-                  "The page " + url.toString().toStdString() + " is larger than 8 MB and has not been read.");
-        EXPECT_EQ(f.presenter.Shown[0].Buttons, MessageButtons::Ok);
+        EXPECT_EQ(result->Failure,
+                  "the page " + url.toString().toStdString() + " is larger than 8 MB and has not been read");
         EXPECT_LT(server.BytesSent(), 2 * Limit); // the fetch stopped reading, so did the server
     }
 }
@@ -229,7 +213,6 @@ TEST(FetchPage, ABodyCutShortKeepsOnlyItsCompleteLines) {
     EXPECT_TRUE(result->Opened);
     EXPECT_EQ(result->Body, "<pre>QX1AA  50313.0 QZ2BB<br>\nQX3CC  144300.0 QZ4DD<br>\n");
     EXPECT_EQ(f.Attempts(), 1);
-    EXPECT_TRUE(f.presenter.Shown.empty());
 }
 
 } // namespace

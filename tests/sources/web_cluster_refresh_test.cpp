@@ -4,23 +4,19 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "tests/support/event_guard.h"
-
-#include "tests/support/columns.h"
-
-#include "display/memory_label.h"
-#include "display/memory_tab_panes.h"
+#include "display/spot_lines.h"
 #include "display/web_refresh.h"
-#include "sources/qt_event_loop.h"
-#include "sources/refresh_timer.h"
 #include "sources/web_cluster_page.h"
+#include "tests/support/columns.h"
+#include "tests/support/event_guard.h"
 #include "tests/support/http_test_server.h"
-#include "tests/support/scripted_presenter.h"
+#include "tests/support/spot_log_text.h"
 
 // The web source as a whole: page fetch, extraction and refresh cycle against a local server.
 namespace velkaro {
 namespace {
 
+using testing::Runs;
 using testing::WaitForEvent;
 
 using namespace std::chrono_literals;
@@ -30,85 +26,93 @@ using ::testing::Not;
 
 const QString PagePath = "/DxSpots.aspx";
 
-// The lines of fixtures/web/spots.html as the panes show them.
-const std::string EsShown = Columns({{1, "QX1AA"}, {13, "50313.0"}, {24, "QZ2BB"}, {37, "JN58KH<ES>IM78AB tnx fb"},
+// The lines of fixtures/web/spots.html as the tabs show them.
+const std::string EsShown = Columns({{1, "QX1AA"},
+                                     {13, "50313.0"},
+                                     {24, "QZ2BB"},
+                                     {37, "JN58KH<ES>IM78AB tnx fb"},
                                      {70, "  1246 ab cdefg"}}) +
-                            "    MUF= 52MHz@JN03  FOT= 50MHz -> IM86 AZ=216 EL=  3\r\n";
+                            "    MUF= 52MHz@JN03  FOT= 50MHz -> IM86 AZ=216 EL=  3\n";
 const std::string OwnSquareShown =
-    Columns({{1, "QX3CC"}, {13, "144300.0"}, {24, "QZ4DD"}, {37, "JO40XY KP20 ms 26 pings"}, {70, "  1247  "}}) + "\r\n";
+    Columns(
+        {{1, "QX3CC"}, {13, "144300.0"}, {24, "QZ4DD"}, {37, "JO40XY KP20 ms 26 pings"}, {70, "  1247  "}}) +
+    "\n";
 const std::string HfShown =
-    Columns({{1, "QX5EE"}, {13, "14025.0"}, {24, "QZ6FF"}, {37, "cq test \"59\" & up"}, {70, "  1248  "}}) + "\r\n";
-const std::string BlankShown = "    \r\n";
+    Columns({{1, "QX5EE"}, {13, "14025.0"}, {24, "QZ6FF"}, {37, "cq test \"59\" & up"}, {70, "  1248  "}}) +
+    "\n";
+const std::string BlankShown = "    \n";
 
 struct WebSource {
     explicit WebSource(QUrl url, std::chrono::milliseconds timeout = PageFetcher::DefaultTransferTimeout)
-        : fetcher(label, presenter, timeout), page(fetcher, std::move(url), panes, label) {
-        analyser.SelectColumnTable("WEBCLUSTER");
+        : fetcher(timeout), page(fetcher, std::move(url)) {
+        cycle.OnStage = [this](WebRefreshStage stage, const std::string& failure) {
+            stages.push_back(stage);
+            lastFailure = failure;
+        };
     }
-    explicit WebSource(const HttpTestServer& server) : WebSource(server.Url(PagePath + "?count=200&range=3")) {}
+    explicit WebSource(const HttpTestServer& server)
+        : WebSource(server.Url(PagePath + "?count=200&range=3")) {}
 
     void Refresh() {
         ASSERT_TRUE(cycle.RefreshWebSpots());
         ASSERT_TRUE(WaitForEvent([&] { return !cycle.Running(); }));
     }
-    std::string Shown(int tab) { return panes.Shown(tab).Text(); }
+    std::string Shown(int tab) { return TabText(log, tab); }
+    int Drawn() const {
+        return static_cast<int>(std::count(stages.begin(), stages.end(), WebRefreshStage::Drawn));
+    }
 
-    MemoryTabPanes panes;
+    SpotLog log;
     SpotAnalyser analyser{WebColumns, "JO40AA"};
-    MemoryLabel label;
-    ScriptedPresenter presenter;
-    RefreshTimer timer;
-    QtEventLoop eventLoop;
     PageFetcher fetcher;
     WebClusterPage page;
-    WebRefreshCycle cycle{panes, analyser, label, presenter, page, timer, eventLoop};
+    std::vector<WebRefreshStage> stages;
+    std::string lastFailure;
+    WebRefreshCycle cycle{log, analyser,
+                          [this](std::function<void(WebPage)> done) { page.FetchSpotLines(std::move(done)); },
+                          [this] { page.Cancel(); }, [] { return std::chrono::sys_seconds{}; }};
 };
 
 TEST(WebClusterRefresh, ShowsThePagesSpotLinesInPageOrderWithTheirColours) {
     HttpTestServer server;
     server.Serve(PagePath, HttpResponse::Page(FixtureBytes("web/spots.html")));
     WebSource web(server);
-    web.label.SetVisible(true);
     web.Refresh();
 
     EXPECT_EQ(web.Shown(0), EsShown + OwnSquareShown + HfShown + BlankShown);
     EXPECT_EQ(web.Shown(1), EsShown + OwnSquareShown);
     EXPECT_EQ(web.Shown(2), OwnSquareShown);
     EXPECT_EQ(web.Shown(3), EsShown);
-    EXPECT_EQ(web.panes.Shown(2).Runs(),
-              (std::vector<Piece>{{OwnSquareShown.substr(0, 36), NormalColour},
-                                  {"JO40", HighlightColour},
-                                  {OwnSquareShown.substr(40), NormalColour}}));
-    EXPECT_TRUE(web.timer.Enabled());
-    EXPECT_FALSE(web.label.Visible());
-    EXPECT_THAT(web.label.Captions(), Contains("DOWNLOADING"));
-    EXPECT_THAT(web.label.Captions(), Contains("CALCULATING"));
-    EXPECT_FALSE(web.page.WebNothingNew());
+    const std::string ownSquare = OwnSquareShown.substr(0, OwnSquareShown.size() - 1);
+    EXPECT_EQ(Runs(web.log.Line(2, 0)), (std::vector<Piece>{{ownSquare.substr(0, 36), NormalColour},
+                                                            {"JO40", HighlightColour},
+                                                            {ownSquare.substr(40), NormalColour}}));
+    EXPECT_THAT(web.stages, Contains(WebRefreshStage::Downloading));
+    EXPECT_THAT(web.stages, Contains(WebRefreshStage::Calculating));
+    EXPECT_EQ(web.stages.back(), WebRefreshStage::Drawn);
     EXPECT_EQ(server.Requests().size(), 1U);
 }
 
-TEST(WebClusterRefresh, TheSamePageAgainDrawsNothingAndHidesTheLabel) {
+TEST(WebClusterRefresh, TheSamePageAgainDrawsNothing) {
     HttpTestServer server;
     server.Serve(PagePath, HttpResponse::Page(FixtureBytes("web/spots.html")));
     WebSource web(server);
     web.Refresh();
     const std::string shown = web.Shown(0);
 
-    web.label.SetVisible(true);
     web.Refresh();
     EXPECT_EQ(server.Requests().size(), 2U);
-    EXPECT_TRUE(web.page.WebNothingNew());
-    EXPECT_EQ(web.panes.PublishCount(), 1);
+    EXPECT_EQ(web.stages.back(), WebRefreshStage::Unchanged);
+    EXPECT_EQ(web.Drawn(), 1);
     EXPECT_EQ(web.Shown(0), shown);
-    EXPECT_FALSE(web.label.Visible());
 
     // Forgetting the last page lets the same page through again.
     web.page.ForgetLastWebPage();
     web.Refresh();
-    EXPECT_EQ(web.panes.PublishCount(), 2);
+    EXPECT_EQ(web.Drawn(), 2);
 }
 
-TEST(WebClusterRefresh, AnErrorPageShowsTheNoticeInTheShownPanesOnly) {
+TEST(WebClusterRefresh, AnErrorPageShowsTheNoticeUntilTheServerIsBack) {
     const struct {
         std::string Name;
         HttpResponse Response;
@@ -126,14 +130,8 @@ TEST(WebClusterRefresh, AnErrorPageShowsTheNoticeInTheShownPanesOnly) {
         server.Serve(PagePath, c.Response);
         web.Refresh();
         for (int tab = 0; tab < TabCount; ++tab)
-            EXPECT_EQ(web.Shown(tab), "The Webserver may be down !") << c.Name << " tab " << tab;
-        EXPECT_EQ(web.panes.Back(0).Text(), EsShown + OwnSquareShown + HfShown + BlankShown) << c.Name;
-        EXPECT_EQ(web.panes.Back(2).Text(), OwnSquareShown) << c.Name;
-        EXPECT_EQ(web.label.Caption(), "OFFLINE !") << c.Name;
-        EXPECT_TRUE(web.label.Visible()) << c.Name;
-        EXPECT_TRUE(web.page.WebNothingNew()) << c.Name;
-        EXPECT_EQ(web.panes.PublishCount(), 1) << c.Name;
-        EXPECT_TRUE(web.presenter.Shown.empty()) << c.Name;
+            EXPECT_EQ(web.Shown(tab), "The Webserver may be down !\n") << c.Name << " tab " << tab;
+        EXPECT_EQ(web.stages.back(), WebRefreshStage::ServerDown) << c.Name;
 
         // Once the server is back, its page replaces the notice, even if it has not changed.
         server.Serve(PagePath, HttpResponse::Page(FixtureBytes("web/spots.html")));
@@ -148,8 +146,9 @@ TEST(WebClusterRefresh, TheRedirectStatementAtTheTopIsRemoved) {
     server.Serve(PagePath, HttpResponse::Page(FixtureBytes("web/redirect.html").replace("{{HOME}}", home)));
     WebSource web(server);
     web.Refresh();
-    ASSERT_EQ(web.page.WebLines().size(), 2U);
-    EXPECT_TRUE(web.page.WebLines()[0].starts_with("QX7GG       50150.0")) << web.page.WebLines()[0];
+    ASSERT_EQ(web.log.LineCount(0), 2U);
+    EXPECT_TRUE(web.log.Line(0, 0).Received.starts_with("QX7GG       50150.0"))
+        << web.log.Line(0, 0).Received;
     EXPECT_THAT(web.Shown(0), Not(HasSubstr("setTimeout")));
     EXPECT_THAT(web.Shown(0), HasSubstr("QX7GG       50150.0    QZ8HH        JN11CK<ES>IO91VL 55 qsb"));
     EXPECT_TRUE(web.Shown(0).ends_with(HfShown));
@@ -159,7 +158,7 @@ TEST(WebClusterRefresh, TheDegreeSignGoesInEitherEncoding) {
     // As shown: the degree sign has gone and the columns are back in place. (The columns
     // are laid out in ASCII first: they count characters.)
     std::string shown =
-        Columns({{1, "QX9JJ"}, {13, "50110.0"}, {24, "QZ1KK"}, {37, "Jorg wx 25C"}, {70, "  1249  "}}) + "\r\n";
+        Columns({{1, "QX9JJ"}, {13, "50110.0"}, {24, "QZ1KK"}, {37, "Jorg wx 25C"}, {70, "  1249  "}}) + "\n";
     shown.replace(shown.find("Jorg"), 4, "J\u00F6rg");
     const QByteArray raw = QByteArray::fromStdString(
         Columns({{1, "QX9JJ"}, {13, "50110.0"}, {24, "QZ1KK"}, {37, "Jorg wx 25#C"}, {73, "1249"}}));
@@ -177,17 +176,17 @@ TEST(WebClusterRefresh, TheDegreeSignGoesInEitherEncoding) {
 TEST(WebClusterRefresh, APageWithoutLinesShowsTheNoticeWhereTheLastSpotWent) {
     HttpTestServer server;
     // The last line analysed is a 2 m spot: the notice goes to "All", "VHF" and "2m".
-    server.Serve(PagePath, HttpResponse::Page("<pre>" + QByteArray::fromStdString(OwnSquareShown.substr(0, 75)) +
-                                              "</pre>"));
+    server.Serve(PagePath, HttpResponse::Page(
+                               "<pre>" + QByteArray::fromStdString(OwnSquareShown.substr(0, 75)) + "</pre>"));
     WebSource web(server);
     web.Refresh();
-    ASSERT_EQ(web.Shown(2), OwnSquareShown.substr(0, 69) + "  1247  \r\n");
+    ASSERT_EQ(web.Shown(2), OwnSquareShown.substr(0, 69) + "  1247  \n");
 
     server.Serve(PagePath, HttpResponse::Page(FixtureBytes("web/no_spots.html")));
     web.Refresh();
-    EXPECT_EQ(web.Shown(0), "Sorry - no Es-spots found !");
-    EXPECT_EQ(web.Shown(1), "Sorry - no Es-spots found !");
-    EXPECT_EQ(web.Shown(2), "Sorry - no Es-spots found !");
+    EXPECT_EQ(web.Shown(0), "Sorry - no Es-spots found !\n");
+    EXPECT_EQ(web.Shown(1), "Sorry - no Es-spots found !\n");
+    EXPECT_EQ(web.Shown(2), "Sorry - no Es-spots found !\n");
     EXPECT_EQ(web.Shown(3), "");
 
     // An empty body is a page too.
@@ -195,7 +194,7 @@ TEST(WebClusterRefresh, APageWithoutLinesShowsTheNoticeWhereTheLastSpotWent) {
     web.Refresh();
     server.Serve(PagePath, HttpResponse::Page(""));
     web.Refresh();
-    EXPECT_EQ(web.Shown(0), "Sorry - no Es-spots found !");
+    EXPECT_EQ(web.Shown(0), "Sorry - no Es-spots found !\n");
     EXPECT_EQ(web.Shown(1), ""); // the blank last line of spots.html went to "All" only
 }
 
@@ -204,28 +203,18 @@ TEST(WebClusterRefresh, AnEmptyBodyAtStartIsNoNewPage) {
     server.Serve(PagePath, HttpResponse::Page(""));
     WebSource web(server);
     web.Refresh();
-    EXPECT_TRUE(web.page.WebNothingNew());
-    EXPECT_EQ(web.panes.PublishCount(), 0);
-    EXPECT_FALSE(web.label.Visible());
+    EXPECT_EQ(web.stages.back(), WebRefreshStage::Unchanged);
+    EXPECT_EQ(web.log.LineCount(0), 0U);
 }
 
-TEST(WebClusterRefresh, ARefusedPortWarnsOnceAfterElevenAttemptsAndKeepsThePanes) {
-    WebSource web(QUrl(QStringLiteral("http://127.0.0.1:%1/DxSpots.aspx").arg(HttpTestServer::RefusedPort())));
-    web.panes.Shown(0).AppendColouredText("last page\r\n", NormalColour);
-    web.panes.Back(0).AppendColouredText("last page\r\n", NormalColour);
+TEST(WebClusterRefresh, ARefusedPortFailsWithItsCauseAndKeepsWhatIsShown) {
+    WebSource web(
+        QUrl(QStringLiteral("http://127.0.0.1:%1/DxSpots.aspx").arg(HttpTestServer::RefusedPort())));
+    web.log.AddNewest(NoticeLine("last page", {true, true, true, true}));
     web.Refresh();
-
-    const auto& captions = web.label.Captions();
-    EXPECT_EQ(std::count(captions.begin(), captions.end(), "trying to connect"), 11);
-    ASSERT_EQ(web.presenter.Shown.size(), 1U);
-    EXPECT_EQ(web.presenter.Shown[0].Title, "W a r n i n g !");
-    EXPECT_EQ(web.label.Caption(), "OFFLINE !");
-    EXPECT_TRUE(web.label.Visible());
-    EXPECT_FALSE(web.fetcher.LastFetchOpened());
-    EXPECT_TRUE(web.page.WebNothingNew());
-    EXPECT_EQ(web.Shown(0), "last page\r\n");
-    EXPECT_EQ(web.panes.Back(0).Text(), "last page\r\n");
-    EXPECT_EQ(web.panes.PublishCount(), 0);
+    EXPECT_EQ(web.stages.back(), WebRefreshStage::Failed);
+    EXPECT_THAT(web.lastFailure, HasSubstr("refused"));
+    EXPECT_EQ(web.Shown(0), "last page\n");
 }
 
 TEST(WebClusterRefresh, AStalledServerTimesOutAndTheWindowKeepsRunning) {
@@ -241,8 +230,7 @@ TEST(WebClusterRefresh, AStalledServerTimesOutAndTheWindowKeepsRunning) {
     EXPECT_FALSE(web.cycle.RefreshWebSpots()); // a click meanwhile starts nothing
     ASSERT_TRUE(WaitForEvent([&] { return !web.cycle.Running(); }));
     EXPECT_EQ(server.RequestCount(PagePath), 11);
-    EXPECT_EQ(web.presenter.Shown.size(), 1U);
-    EXPECT_EQ(web.label.Caption(), "OFFLINE !");
+    EXPECT_EQ(web.stages.back(), WebRefreshStage::Failed);
     EXPECT_GT(ticks, 11);
 }
 
@@ -261,37 +249,23 @@ TEST(WebClusterRefresh, ARefreshAskedForDuringASlowPageIsDropped) {
     EXPECT_EQ(web.Shown(0), EsShown + OwnSquareShown + HfShown + BlankShown);
 }
 
-TEST(WebClusterRefresh, WithAutomaticRefreshOffNothingIsFetched) {
-    HttpTestServer server;
-    server.Serve(PagePath, HttpResponse::Page(FixtureBytes("web/spots.html")));
-    WebSource web(server);
-    web.Refresh();
-    web.cycle.SetAutoRefreshOff();
-    ClearAllPanes(web.panes);
-    web.Refresh();
-    EXPECT_EQ(server.Requests().size(), 1U);
-    EXPECT_EQ(web.Shown(3), EsShown);
-    EXPECT_EQ(web.label.Caption(), "Automatic refresh is off");
-    EXPECT_TRUE(web.label.Visible());
-}
-
 TEST(WebClusterRefresh, TheTimerRefreshesOnTheSixtiethTick) {
     HttpTestServer server;
     server.Serve(PagePath, HttpResponse::Page(FixtureBytes("web/spots.html")));
     WebSource web(server);
-    RefreshTimer fastTimer(2ms);
+    QTimer fastTimer;
+    fastTimer.setInterval(2ms);
     int ticks = 0;
-    QObject::connect(&fastTimer, &RefreshTimer::ticked, [&] {
+    QObject::connect(&fastTimer, &QTimer::timeout, [&] {
         ++ticks;
         web.cycle.TimerTick();
         if (ticks == 59) {
             EXPECT_EQ(server.Requests().size(), 0U);
             EXPECT_FALSE(web.cycle.Running());
         }
-        if (ticks == 60)
-            fastTimer.SetEnabled(false);
+        if (ticks == 60) fastTimer.stop();
     });
-    fastTimer.SetEnabled(true);
+    fastTimer.start();
     ASSERT_TRUE(WaitForEvent([&] { return ticks == 60 && !web.cycle.Running(); }));
     EXPECT_EQ(server.Requests().size(), 1U);
     EXPECT_EQ(web.cycle.RefreshTickCount(), 0);

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/message_presenter.h"
+#include "ui/message_presenter.h"
 
 namespace velkaro {
 
@@ -26,31 +26,18 @@ public:
     explicit ScriptedPresenter(std::vector<std::optional<std::string>> textAnswers)
         : textAnswers_(textAnswers.begin(), textAnswers.end()) {}
 
-    // The answer of the next box. Without one a box gets its first button's usual meaning
-    // (Ok, Cancel, Abort or No).
+    // The answer of the next box. Without one a box gets its cancel button's meaning (Ok or No).
     void Answer(MessageAnswer answer) { answers_.push_back(answer); }
 
     MessageAnswer ShowMessage(const Message& message) override {
         Shown.push_back(message);
-        if (WhileShown)
-            WhileShown(message);
+        if (WhileShown) WhileShown(message);
         if (!answers_.empty()) {
             const MessageAnswer answer = answers_.front();
             answers_.pop_front();
             return answer;
         }
-        switch (message.Buttons) {
-        case MessageButtons::AbortRetryIgnore:
-            return MessageAnswer::Abort;
-        case MessageButtons::CancelTryAgainContinue:
-        case MessageButtons::OkCancel:
-            return MessageAnswer::Cancel;
-        case MessageButtons::YesNo:
-            return MessageAnswer::No;
-        case MessageButtons::Ok:
-            break;
-        }
-        return MessageAnswer::Ok;
+        return message.Buttons == MessageButtons::YesNo ? MessageAnswer::No : MessageAnswer::Ok;
     }
 
     // A prompt beyond the script fails the test and is answered as cancelled, which ends

@@ -109,12 +109,11 @@ inline void RunEventLoopFor(std::chrono::milliseconds time) {
 }
 
 // One line of figures per case, for the report.
-inline void PrintFigures(const std::string& name, qint64 largestGapMs, std::int64_t warmBytes,
-                         std::int64_t endBytes, const std::string& more = {}) {
-    std::printf("[soak] %s: largest event-loop gap %lld ms, resident %.1f MiB after warm-up, %.1f MiB at the "
-                "end (%+.1f MiB)%s%s\n",
-                name.c_str(), static_cast<long long>(largestGapMs), Mebibytes(warmBytes), Mebibytes(endBytes),
-                Mebibytes(endBytes - warmBytes), more.empty() ? "" : ", ", more.c_str());
+inline void PrintFigures(const std::string& name, std::int64_t warmBytes, std::int64_t endBytes,
+                         const std::string& more = {}) {
+    std::printf("[soak] %s: resident %.1f MiB after warm-up, %.1f MiB at the end (%+.1f MiB)%s%s\n",
+                name.c_str(), Mebibytes(warmBytes), Mebibytes(endBytes), Mebibytes(endBytes - warmBytes),
+                more.empty() ? "" : ", ", more.c_str());
 }
 
 } // namespace velkaro::testing

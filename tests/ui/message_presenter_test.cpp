@@ -88,20 +88,20 @@ protected:
 };
 
 TEST_F(PresenterTest, BoxesAreCentredOnTheActiveWindowAndGiveThePressedButton) {
-    WhenOpen([](QWidget& box) { ClickButton(box, "Try Again"); });
-    const MessageAnswer first =
-        presenter.ShowMessage({"line one\r\n\r\nline two", std::nullopt, MessageIcon::Critical,
-                               MessageButtons::CancelTryAgainContinue});
-    EXPECT_EQ(first, MessageAnswer::TryAgain);
-    WhenOpen([](QWidget& box) { ClickButton(box, "Retry"); });
+    WhenOpen([](QWidget& box) { ClickButton(box, "Yes"); });
+    const MessageAnswer first = presenter.ShowMessage(
+        {"line one\r\n\r\nline two", std::nullopt, MessageIcon::Question, MessageButtons::YesNo});
+    EXPECT_EQ(first, MessageAnswer::Yes);
+    WhenOpen([](QWidget& box) { ClickButton(box, "OK"); });
     const MessageAnswer second =
-        presenter.ShowMessage({"again", "Error", MessageIcon::Critical, MessageButtons::AbortRetryIgnore});
-    EXPECT_EQ(second, MessageAnswer::Retry);
+        presenter.ShowMessage({"again", "Error", MessageIcon::Critical, MessageButtons::Ok});
+    EXPECT_EQ(second, MessageAnswer::Ok);
 
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].Title, "VELKARO");
     EXPECT_EQ(seen[0].Text, "line one\n\nline two");
-    EXPECT_THAT(seen[0].Buttons, ::testing::UnorderedElementsAre("Cancel", "Try Again", "Continue"));
+    EXPECT_THAT(seen[0].Buttons, ::testing::UnorderedElementsAre("Yes", "No"));
+    EXPECT_THAT(seen[1].Buttons, ::testing::UnorderedElementsAre("OK"));
     EXPECT_EQ(seen[1].Title, "Error");
     for (const SeenBox& box : seen)
         EXPECT_TRUE(CentredOn(box.Frame, window)) << box.Frame.x() << "," << box.Frame.y();

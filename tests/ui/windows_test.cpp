@@ -1,9 +1,8 @@
 #include <QCheckBox>
-#include <QGuiApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -19,72 +18,60 @@
 namespace velkaro {
 namespace {
 
-QSize PixelsOf(double widthTwips, double heightTwips) {
-    const QScreen& screen = *QGuiApplication::primaryScreen();
-    return QSize(TwipsToPixels(widthTwips, screen.logicalDotsPerInchX()),
-                 TwipsToPixels(heightTwips, screen.logicalDotsPerInchY()));
-}
-
-TEST(MainWindow, OpensWithThePanesAtTheirDesignedSizeAndLetsThemFollowTheWindow) {
-    MainWindow window;
+TEST(MainWindow, OpensWithTabsForAWholeSpotLineAndLetsThemFollowTheWindow) {
+    SpotLog log;
+    MainWindow window(log);
     window.show();
-    const QSize designed = PixelsOf(15100, 6840);
-    for (int tab = 0; tab < 4; ++tab) {
-        const QSize pane = window.Panes().Shown(tab).size();
-        EXPECT_LE(std::abs(pane.width() - designed.width()), 4) << tab;
-        EXPECT_LE(std::abs(pane.height() - designed.height()), 4) << tab;
-    }
+    const QFontMetrics metrics = window.TabView(0).fontMetrics();
+    EXPECT_GE(window.TabView(0).viewport()->width(), 100 * metrics.horizontalAdvance(QLatin1Char('M')));
     EXPECT_EQ(window.Tabs().count(), 4);
     EXPECT_EQ(window.Tabs().tabText(0), "All");
     EXPECT_EQ(window.Tabs().tabText(3), "Es");
-    const QSize before = window.Panes().Shown(0).size();
+    const QSize before = window.TabView(0).size();
     window.resize(window.size() + QSize(200, 100));
     QTest::qWait(10);
-    EXPECT_EQ(window.Panes().Shown(0).size(), before + QSize(200, 100));
+    EXPECT_EQ(window.TabView(0).size(), before + QSize(200, 100));
     window.resize(640, 360);
     QTest::qWait(10);
-    EXPECT_LT(window.Panes().Shown(0).width(), 640);
+    EXPECT_LT(window.TabView(0).width(), 640);
 }
 
-TEST(MainWindow, KeepsTheFilterBoxesHiddenAndHasTheDesignedColours) {
-    MainWindow window;
+TEST(MainWindow, HasTheDesignedColoursAndCommands) {
+    SpotLog log;
+    MainWindow window(log);
     window.show();
-    for (const char* name : {"Check_EsSpotsOnly", "Check_Over144MHZOnly"}) {
-        const auto* box = window.findChild<QCheckBox*>(name);
-        ASSERT_TRUE(box) << name;
-        EXPECT_FALSE(box->isVisible()) << name;
-        EXPECT_FALSE(box->isEnabled()) << name;
-        EXPECT_FALSE(box->isChecked()) << name;
-    }
-    EXPECT_EQ(window.findChild<QCheckBox*>("Check_EsSpotsOnly")->text(), "only Es-spo&ts");
-    EXPECT_EQ(window.findChild<QCheckBox*>("Check_Over144MHZOnly")->text(), "only spots >= 144&MHz");
     EXPECT_EQ(BackgroundOf(*window.centralWidget()), QColor(0, 192, 192));
-    EXPECT_EQ(BackgroundOf(*window.findChild<QLabel*>("Label_OwnCall")), QColor(0, 192, 192));
+    EXPECT_EQ(BackgroundOf(window.OwnCallWidget()), QColor(0, 192, 192));
     EXPECT_EQ(BackgroundOf(window.ActivityWidget()), QColor(255, 255, 192));
-    EXPECT_EQ(BackgroundOf(window.StatusWidget()), QColor(255, 255, 255));
     EXPECT_FALSE(window.StatusWidget().isVisible());
     EXPECT_EQ(window.EndButton().text(), "&EXIT");
     EXPECT_EQ(window.SetupAction().text(), "&Setup");
+    EXPECT_EQ(window.ConsoleAction().text(), "&Console");
     EXPECT_EQ(window.AboutAction().text(), "&About");
+    window.ShowOwnStation("QX1ABC", "JO62QM");
+    EXPECT_EQ(window.OwnCallWidget().text(), "CALL QX1ABC");
+    EXPECT_EQ(window.OwnLocatorWidget().text(), "LOC JO62QM");
 }
 
-TEST(MainWindow, TheStatusLineReportsClicksOnlyWhileEnabledAndCaptionsStayPlainText) {
-    MainWindow window;
+TEST(MainWindow, TheStatusLineShowsPlainTextInItsColourAndReportsClicks) {
+    SpotLog log;
+    MainWindow window(log);
     window.show();
-    window.StatusLabel().SetVisible(true);
-    window.StatusLabel().SetCaption("<b>node</b>\r\nnext");
+    window.ShowStatus("<b>node</b>\r\nnext", {255, 255, 0});
+    EXPECT_TRUE(window.StatusWidget().isVisible());
     EXPECT_EQ(window.StatusWidget().text(), "<b>node</b>\nnext");
     EXPECT_EQ(window.StatusWidget().textFormat(), Qt::PlainText);
+    EXPECT_EQ(BackgroundOf(window.StatusWidget()), QColor(255, 255, 0));
     QSignalSpy clicked(&window, &MainWindow::statusClicked);
     QTest::mouseClick(&window.StatusWidget(), Qt::LeftButton);
     EXPECT_EQ(clicked.count(), 1);
-    window.StatusLabel().SetEnabled(false);
-    QTest::mouseClick(&window.StatusWidget(), Qt::LeftButton);
-    EXPECT_EQ(clicked.count(), 1);
+    window.HideStatus();
+    EXPECT_FALSE(window.StatusWidget().isVisible());
 }
 
 TEST(MainWindow, ACloseRequestAsksToEndUntilClosingIsAllowed) {
-    MainWindow window;
+    SpotLog log;
+    MainWindow window(log);
     window.show();
     QSignalSpy end(&window, &MainWindow::endRequested);
     EXPECT_FALSE(window.close());

@@ -6,8 +6,8 @@
 namespace velkaro {
 
 enum class MessageIcon { None, Information, Exclamation, Critical, Question };
-enum class MessageButtons { Ok, OkCancel, AbortRetryIgnore, CancelTryAgainContinue, YesNo };
-enum class MessageAnswer { Ok, Cancel, Abort, Retry, Ignore, TryAgain, Continue, Yes, No };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
 
 struct Message {
     std::string Text;

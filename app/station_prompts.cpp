@@ -1,33 +1,25 @@
-#include "config/own_station.h"
+#include "app/station_prompts.h"
 
 #include "analysis/locator.h"
 #include "analysis/text.h"
+#include "config/call_sign_rules.h"
 
 namespace velkaro {
 
 namespace {
 
-const std::string CallPromptTitle = std::string(35, ' ') + "VELKARO";
-
-bool IsMakerCode(std::string_view upperCall, std::string_view makerCallCode) {
-    return !makerCallCode.empty() && upperCall == makerCallCode;
-}
-
-bool IsRefused(std::string_view call, std::string_view preset) {
-    const std::string upper = AsciiUpper(call);
-    return upper == AsciiUpper(preset) || upper == "NOCALL" || upper == "ZZV" || CharCount(call) < 3;
-}
+const std::string CallPromptTitle = "VELKARO";
 
 Message NotValidMessage(std::string_view call) {
     return Message{std::string(call) + "  is not a valid call sign !\r\n\r\n"
                                        "Access to the ham radio dx cluster with VELKARO\r\n"
                                        "only works with a valid callsign !",
-                   "VELKARO", MessageIcon::Critical, MessageButtons::CancelTryAgainContinue};
+                   "VELKARO", MessageIcon::Critical, MessageButtons::Ok};
 }
 
 Message NotYoursMessage(std::string_view upperCall) {
     return Message{std::string(upperCall) + "  is NOT YOUR call sign !", "", MessageIcon::Critical,
-                   MessageButtons::CancelTryAgainContinue};
+                   MessageButtons::Ok};
 }
 
 } // namespace
@@ -51,12 +43,12 @@ std::optional<std::string> AskOwnCall(std::string_view call, std::string_view pr
         }
         // After a refusal the prompt always comes back, so no answer can loop without one.
         ask = true;
-        if (IsRefused(answer, preset)) {
+        if (IsRefusedCall(answer, preset)) {
             presenter.ShowMessage(NotValidMessage(answer));
             continue;
         }
         const std::string upper = AsciiUpper(answer);
-        if (upper.find(MakerCallSign) != std::string::npos) {
+        if (ClaimsMakerCall(upper)) {
             presenter.ShowMessage(NotYoursMessage(upper));
             continue;
         }
@@ -75,8 +67,7 @@ std::string AskFirstRunLocator(std::string_view defaultLocator, MessagePresenter
 std::optional<std::string> CheckSetupLocator(std::string_view locatorText, MessagePresenter& presenter) {
     std::string locator = AsciiUpper(locatorText);
     if (!IsLocatorInvalid(locator)) return locator;
-    presenter.ShowMessage(
-        Message{"Locator is not correct !", "", MessageIcon::Exclamation, MessageButtons::OkCancel});
+    presenter.ShowMessage(Message{"Locator is not correct !", "", MessageIcon::Exclamation, MessageButtons::Ok});
     return std::nullopt;
 }
 

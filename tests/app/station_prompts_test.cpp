@@ -1,4 +1,4 @@
-#include "config/own_station.h"
+#include "app/station_prompts.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace velkaro {
 namespace {
 
-const std::string CallTitle = std::string(35, ' ') + "VELKARO";
+const std::string CallTitle = "VELKARO";
 constexpr char Code[] = "QX9Z"; // a maker code of the test's own
 
 std::string NotValid(const std::string& call) {
@@ -48,7 +48,7 @@ TEST(AskOwnCall, RefusesUnusableAnswersUntilOneIsAccepted) {
         const Message& message = presenter.Shown[0];
         EXPECT_EQ(message.Text, c.Message);
         EXPECT_EQ(message.Icon, MessageIcon::Critical);
-        EXPECT_EQ(message.Buttons, MessageButtons::CancelTryAgainContinue);
+        EXPECT_EQ(message.Buttons, MessageButtons::Ok);
         EXPECT_EQ(message.Title, message.Text.find("NOT YOUR") != std::string::npos ? "" : "VELKARO");
     }
 }
@@ -128,7 +128,7 @@ TEST(CheckSetupLocator, RefusesAnInvalidLocatorWithAMessage) {
         EXPECT_EQ(refusing.Shown[0].Text, "Locator is not correct !");
         EXPECT_EQ(refusing.Shown[0].Title, "");
         EXPECT_EQ(refusing.Shown[0].Icon, MessageIcon::Exclamation);
-        EXPECT_EQ(refusing.Shown[0].Buttons, MessageButtons::OkCancel);
+        EXPECT_EQ(refusing.Shown[0].Buttons, MessageButtons::Ok);
     }
 }
 

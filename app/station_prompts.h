@@ -4,12 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "display/message_presenter.h"
+#include "ui/message_presenter.h"
 
+// The questions for the own call sign and locator, and the checks of the setup dialog's Save.
 namespace velkaro {
-
-// No user may take the maker's call sign, except through the maker code of the build.
-inline constexpr char MakerCallSign[] = "QX9ZZV";
 
 // Prompts for the own call sign until an acceptable one is typed, and returns it upper-cased.
 // "!NOCALL!" and the maker code (when the build has one) are taken without a prompt; the

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "display/palette.h"
+#include "sources/telnet_session.h"
+
+// What the status line shows for each state of a source.
+namespace velkaro {
+
+inline constexpr Colour StatusWhite{255, 255, 255};
+inline constexpr Colour StatusYellow{255, 255, 0};
+inline constexpr Colour StatusRed{255, 0, 0};
+
+struct StatusLook {
+    std::string Text;
+    Colour Background;
+    friend bool operator==(const StatusLook&, const StatusLook&) = default;
+};
+
+inline constexpr const char* NotConnectedCaption =
+    " Not connected ! Click to Check Setup or check your firewall settings !";
+
+// The box when a connection to the node cannot be made.
+inline constexpr const char* ConnectionFailureText =
+    "Telnet_Error, can't connect. Make sure host and port are correct or even if host exists. Check "
+    "firewall settings and your Call in setup.";
+inline constexpr const char* ConnectionFailureTitle = "Attention!";
+
+std::string TryingToConnectCaption(const TelnetSettings& node);
+std::string ConnectedToCaption(const TelnetSettings& node);
+
+// The telnet node's connection as the status line shows it.
+StatusLook TelnetStatus(TelnetState state, const TelnetSettings& node);
+
+// The web page being listened to: its scheme and host (and its port, where it has one).
+StatusLook ListenStatus(const std::string& pageUrl);
+// A refresh that could not fetch the page; the next one tries again.
+StatusLook WebFailureStatus(const std::string& pageUrl, const std::string& reason);
+
+} // namespace velkaro

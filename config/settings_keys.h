@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string_view>
+
+namespace velkaro {
+
+// Where a setting lives in velkaro.ini: its section and key, as the file has always named
+// them, so that files written by every version read alike.
+struct SettingKey {
+    std::string_view Section;
+    std::string_view Name;
+};
+
+namespace SettingKeys {
+inline constexpr SettingKey Version{"Version", "Version"};
+inline constexpr SettingKey OwnCall{"Call", "OwnCall"};
+inline constexpr SettingKey OwnLocator{"Locator", "OwnLocator"};
+inline constexpr SettingKey TelnetCall{"Telnet", "Telnet_Call"};
+inline constexpr SettingKey TelnetHost{"Telnet", "Telnet_Host"};
+inline constexpr SettingKey TelnetPort{"Telnet", "Telnet_Port"};
+inline constexpr SettingKey UpdateCheck{"AutoUpdateCheck", "UpdateCheck"};
+inline constexpr SettingKey Left{"Position", "Left"};
+inline constexpr SettingKey Top{"Position", "Top"};
+inline constexpr SettingKey SelectedTab{"Position", "SSTAB"};
+} // namespace SettingKeys
+
+} // namespace velkaro
