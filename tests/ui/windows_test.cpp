@@ -1,5 +1,7 @@
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,8 +24,11 @@ TEST(MainWindow, OpensWithTabsForAWholeSpotLineAndLetsThemFollowTheWindow) {
     SpotLog log;
     MainWindow window(log);
     window.show();
+    // Room for a whole Es line (122 characters), as far as the screen allows.
     const QFontMetrics metrics = window.TabView(0).fontMetrics();
-    EXPECT_GE(window.TabView(0).viewport()->width(), 100 * metrics.horizontalAdvance(QLatin1Char('M')));
+    EXPECT_GE(window.TabView(0).sizeHint().width(), 122 * metrics.horizontalAdvance(QLatin1Char('M')));
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_EQ(window.width(), std::min(window.sizeHint().width(), screen.width()));
     EXPECT_EQ(window.Tabs().count(), 4);
     EXPECT_EQ(window.Tabs().tabText(0), "All");
     EXPECT_EQ(window.Tabs().tabText(3), "Es");
