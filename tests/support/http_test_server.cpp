@@ -18,6 +18,8 @@ QByteArray ReasonPhrase(int status) {
         return "Found";
     case 404:
         return "Not Found";
+    case 429:
+        return "Too Many Requests";
     case 500:
         return "Internal Server Error";
     default:
@@ -27,11 +29,13 @@ QByteArray ReasonPhrase(int status) {
 
 QByteArray Answer(const HttpResponse& response) {
     QByteArray head = "HTTP/1.1 " + QByteArray::number(response.Status) + " " + ReasonPhrase(response.Status) +
-                      "\r\nContent-Type: text/html\r\nContent-Length: " + QByteArray::number(response.Body.size()) +
-                      "\r\nConnection: close\r\n";
+                      "\r\nContent-Type: " + response.ContentType +
+                      "\r\nContent-Length: " + QByteArray::number(response.Body.size()) + "\r\nConnection: close\r\n";
     if (!response.Location.isEmpty())
         head += "Location: " + response.Location + "\r\n";
-    return head + "\r\n" + response.Body;
+    for (const auto& [name, value] : response.Headers)
+        head += name + ": " + value + "\r\n";
+    return head + "\r\n" + (response.CutAfter >= 0 ? response.Body.left(response.CutAfter) : response.Body);
 }
 
 } // namespace
@@ -40,6 +44,12 @@ HttpResponse HttpResponse::Page(QByteArray body, int status) {
     HttpResponse response;
     response.Status = status;
     response.Body = std::move(body);
+    return response;
+}
+
+HttpResponse HttpResponse::Typed(QByteArray body, QByteArray contentType) {
+    HttpResponse response = Page(std::move(body));
+    response.ContentType = std::move(contentType);
     return response;
 }
 
@@ -58,6 +68,19 @@ HttpResponse HttpResponse::Stalled() {
 HttpResponse HttpResponse::Redirect(QByteArray location) {
     HttpResponse response = Page("moved", 302);
     response.Location = std::move(location);
+    return response;
+}
+
+HttpResponse HttpResponse::TooManyRequests(QByteArray retryAfter, QByteArray body, QByteArray contentType) {
+    HttpResponse response = Typed(std::move(body), std::move(contentType));
+    response.Status = 429;
+    response.Headers.emplace_back("Retry-After", std::move(retryAfter));
+    return response;
+}
+
+HttpResponse HttpResponse::CutShort(QByteArray body, qsizetype cutAfter, QByteArray contentType) {
+    HttpResponse response = Typed(std::move(body), std::move(contentType));
+    response.CutAfter = cutAfter;
     return response;
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <QByteArray>
@@ -18,11 +19,19 @@ struct HttpResponse {
     std::chrono::milliseconds Delay{0}; // before the answer is sent
     bool Silent = false;                // never answers, keeps the connection open
     QByteArray Location;                // sent as the redirect target when not empty
+    QByteArray ContentType = "text/html";
+    std::vector<std::pair<QByteArray, QByteArray>> Headers; // further header lines: name, value
+    qsizetype CutAfter = -1; // from 0: the head announces the whole body, only this much is sent
 
     static HttpResponse Page(QByteArray body, int status = 200);
+    static HttpResponse Typed(QByteArray body, QByteArray contentType);
     static HttpResponse Slow(QByteArray body, std::chrono::milliseconds delay);
     static HttpResponse Stalled();
     static HttpResponse Redirect(QByteArray location);
+    // 429 with a Retry-After header.
+    static HttpResponse TooManyRequests(QByteArray retryAfter, QByteArray body, QByteArray contentType);
+    // The whole body announced, the connection closed after cutAfter bytes of it.
+    static HttpResponse CutShort(QByteArray body, qsizetype cutAfter, QByteArray contentType);
 };
 
 // Responsible for a small HTTP/1.1 server on 127.0.0.1 (a free port) that answers GET
