@@ -64,8 +64,10 @@ FakeClusterNode::FakeClusterNode(NodeProfile profile) : profile_(std::move(profi
 
 void FakeClusterNode::GoDown() {
     server_.close();
-    for (Connection& connection : connections_)
+    for (Connection& connection : connections_) {
+        connection.Outgoing.clear();
         if (connection.Socket) connection.Socket->disconnectFromHost();
+    }
 }
 
 bool FakeClusterNode::ComeBack() {
