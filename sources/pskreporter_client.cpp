@@ -101,11 +101,9 @@ void PskReporterClient::OnSubscribeCallback(mosquitto*, void* self, int, int cou
 void PskReporterClient::OnMessageCallback(mosquitto*, void* self, const mosquitto_message* message) {
     auto* client = static_cast<PskReporterClient*>(self);
     const auto* bytes = static_cast<const char*>(message->payload);
-    client->events_.push_back({Event::Kind::Message,
-                               0,
-                               {},
-                               std::string(bytes, bytes ? static_cast<std::size_t>(message->payloadlen) : 0),
-                               {}});
+    std::string payload =
+        bytes ? std::string(bytes, static_cast<std::size_t>(message->payloadlen)) : std::string();
+    client->events_.push_back({Event::Kind::Message, 0, {}, std::move(payload), {}});
     ++client->messagesRead_;
 }
 

@@ -36,7 +36,7 @@ struct PskReporterFeed {
 // while it has something to send, for writing; a one-second timer for its keep-alive), not from
 // a thread of its own. Every callback then runs on the Qt thread, with nothing to lock and no
 // queue between threads that a flood could fill; a flood is read a slice at a time, so the loop
-// keeps turning, and what is not read yet waits in the socket, where TCP holds the broker back.
+// keeps turning, and what is not read yet waits in the socket and the broker's queue for us.
 // The broker's name is looked up with QHostInfo, so the loop never waits on DNS either.
 //
 // Signals are emitted outside libmosquitto's calls: a slot may call Connect or Disconnect, but

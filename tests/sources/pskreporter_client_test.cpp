@@ -168,7 +168,9 @@ TEST_F(PskReporterClientTest, HandsOnEachReportWithItsClusterLineAndTime) {
     EXPECT_EQ(client.ReportCount(), 1);
     EXPECT_GE(client.ReportsPerMinute(), 1);
     EXPECT_TRUE(client.LastReportArrival().isValid());
-    ASSERT_TRUE(WaitForEvent([&] { return !recorded.Activity.empty(); }));
+    ASSERT_TRUE(WaitForEvent(
+        [&] { return !recorded.Activity.empty() && recorded.Activity.back().second.isValid(); }));
+    EXPECT_GE(recorded.Activity.back().first, 1);
     EXPECT_EQ(recorded.Activity.back().second, client.LastReportArrival());
 }
 
@@ -248,6 +250,17 @@ TEST_F(PskReporterClientTest, ReportsABrokerThatIsNotThere) {
     ASSERT_EQ(recorded.States.size(), 2U);
     EXPECT_EQ(recorded.States[0].first, State::Connecting);
     EXPECT_EQ(recorded.States[1], std::make_pair(State::Lost, QString("Connection refused")));
+}
+
+TEST_F(PskReporterClientTest, ReportsABrokerThatRefusesTheConnection) {
+    MosquittoBroker closed(MosquittoBroker::Access::CallersWithPasswordOnly);
+    ASSERT_TRUE(closed.Running());
+    ASSERT_TRUE(client.Connect({"127.0.0.1", closed.Port(), {"6m"}}));
+    ASSERT_TRUE(WaitForEvent([&] { return client.CurrentState() == State::Lost; }));
+    EXPECT_EQ(
+        recorded.States.back(),
+        std::make_pair(State::Lost, QString("the broker refused the connection (Connection Refused: not "
+                                            "authorised.)")));
 }
 
 TEST_F(PskReporterClientTest, ReadsAFloodOfTwentyThousandReportsInSlices) {

@@ -56,14 +56,16 @@ void InitialiseLibrary() {
 
 } // namespace
 
-MosquittoBroker::MosquittoBroker() : port_(FreePort()) {
+MosquittoBroker::MosquittoBroker(Access access) : port_(FreePort()) {
     QFile config(folder_.filePath("mosquitto.conf"));
     if (!config.open(QIODevice::WriteOnly)) return;
     // The tests count every report, so the broker may not drop QoS 0 messages for a client that
     // reads slower than the publisher writes (by default it drops them beyond 1,000 queued).
     config.write(("listener " + std::to_string(port_) +
                   " 127.0.0.1\n"
-                  "allow_anonymous true\n"
+                  "allow_anonymous " +
+                  (access == Access::Anonymous ? "true" : "false") +
+                  "\n"
                   "max_queued_messages 0\n"
                   "persistence false\n")
                      .c_str());

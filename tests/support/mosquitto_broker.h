@@ -14,8 +14,11 @@ namespace velkaro::testing {
 // port (a broker restart), and stops with the object.
 class MosquittoBroker {
 public:
-    // Starts the broker; Running() tells whether it came up.
-    MosquittoBroker();
+    enum class Access { Anonymous, CallersWithPasswordOnly };
+
+    // Starts the broker; Running() tells whether it came up. The public feed takes anonymous
+    // callers; a broker for callers with a password (none has one) refuses every connection.
+    explicit MosquittoBroker(Access access = Access::Anonymous);
     ~MosquittoBroker();
     MosquittoBroker(const MosquittoBroker&) = delete;
     MosquittoBroker& operator=(const MosquittoBroker&) = delete;
