@@ -5,7 +5,7 @@
 #include <QApplication>
 
 #include "app/start.h"
-#include "app/termination_signals.h"
+#include "sources/termination_signals.h"
 
 namespace velkaro {
 
