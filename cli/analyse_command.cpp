@@ -163,8 +163,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         return 2;
     }
     if (IsLocatorInvalid(AsciiUpper(options.Locator))) {
-        err << "velkaro-analyse: '" << options.Locator
-            << "' is not a valid locator: expected 4 or 6 characters such as JO40 or JO40AA\n";
+        err << "velkaro-analyse: " << InvalidLocatorText(options.Locator) << "\n";
         return 2;
     }
 
