@@ -1,0 +1,80 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <QPainterPath>
+#include <QRectF>
+
+#include "map/coastline_files.h"
+#include "map/map_scene.h"
+#include "map/scene_geometry.h"
+#include "map/viewport.h"
+
+class QPainter;
+
+namespace velkaro {
+
+// Responsible for drawing a MapScene with QPainter on any paint device: the globe around the
+// own station with coastlines, the Maidenhead grid, range rings, clouds, paths, the beam and the
+// legend. The coastline and the grid are projected once per centre and turned into pixel paths
+// once per zoom; a pan only moves them.
+class MapPainter {
+public:
+    // Without coast data the map shows the grid alone, and the notice (one line) in its corner.
+    explicit MapPainter(CoastData coast = {}, std::string notice = {});
+
+    void SetScene(MapScene scene);
+    const MapScene& Scene() const { return scene_; }
+    const SceneGeometry& Geometry() const { return geometry_; }
+    void Select(MapItem item) { scene_.Selected = item; }
+
+    void Paint(QPainter& painter, const MapViewport& viewport);
+
+    MapItem ItemAt(const MapViewport& viewport, ScreenPoint point) const;
+
+private:
+    // A stretch of a line in pixel coordinates (plane km / km per pixel, y down), with its
+    // bounds so that stretches outside the view are skipped.
+    struct Piece {
+        QPainterPath Path;
+        QRectF Bounds;
+    };
+    struct PlaneLayers {
+        std::vector<PlaneLine> Land;
+        std::vector<PlaneLine> Lakes;
+        std::vector<PlaneLine> Fields;
+        std::vector<PlaneLine> Squares; // built when first needed
+        bool SquaresProjected = false;
+    };
+    struct PixelLayers {
+        double KmPerPixel = -1;
+        std::vector<Piece> LandFill;
+        std::vector<Piece> LakeFill;
+        std::vector<Piece> Coast;
+        std::vector<Piece> Fields;
+        std::vector<Piece> Squares;
+        bool SquaresBuilt = false;
+    };
+
+    void Reproject();
+    void PreparePixels(double kmPerPixel);
+    void PaintBackground(QPainter& painter, const MapViewport& viewport, const QRectF& view);
+    void PaintGrid(QPainter& painter, const MapViewport& viewport, const QRectF& view);
+    void PaintRings(QPainter& painter, const MapViewport& viewport);
+    void PaintClouds(QPainter& painter, const MapViewport& viewport);
+    void PaintPaths(QPainter& painter, const MapViewport& viewport);
+    void PaintBeam(QPainter& painter, const MapViewport& viewport);
+    void PaintOwnStation(QPainter& painter, const MapViewport& viewport);
+    void PaintPanels(QPainter& painter, const MapViewport& viewport);
+
+    CoastData coast_;
+    std::string notice_;
+    MapScene scene_;
+    AzimuthalProjection projection_;
+    SceneGeometry geometry_;
+    PlaneLayers plane_;
+    PixelLayers pixels_;
+};
+
+} // namespace velkaro
