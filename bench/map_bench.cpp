@@ -1,6 +1,8 @@
-// Repaint of the map against one frame at 60 Hz: the bare coastline and grid, and a busy
-// opening of 2,000 paths and 50 clouds, at 1200 × 900 offscreen. Also what a zoom step and a
-// move of the own station cost before their first frame.
+// Repaint of the map against one frame at 60 Hz (16 ms): the bare coastline and grid, and a
+// busy opening of 2,000 paths and 50 clouds, at 1200 × 900 offscreen. "repaint" keeps the base
+// picture (a new spot, a hover, a selection), "dragged" moves the view 4 px a frame, "redrawn"
+// draws the base picture anew every frame. Also what a zoom step and a move of the own station
+// cost before their first frame.
 //
 //   map_bench [--picture FILE.png]   (the busy frame, to look at)
 
@@ -79,14 +81,17 @@ struct Figures {
     double WorstMs;
 };
 
-Figures TimeFrames(MapPainter& painter, const MapViewport& viewport, QImage& image) {
+// Frame i is painted in the view that change(i) gives; the first frame, which builds what the
+// view needs, is not counted.
+Figures TimeFrames(MapPainter& painter, const std::function<MapViewport(int)>& change, QImage& image) {
     std::vector<double> times;
     for (int i = 0; i < Frames + 1; ++i) {
+        const MapViewport viewport = change(i);
         const auto start = Clock::now();
         QPainter qp(&image);
         painter.Paint(qp, viewport);
         qp.end();
-        if (i > 0) // the first frame builds the zoom's pixel paths
+        if (i > 0)
             times.push_back(Ms(Clock::now() - start));
     }
     std::sort(times.begin(), times.end());
@@ -100,7 +105,7 @@ double TimeOnce(const std::function<void()>& step) {
 }
 
 void Report(const char* what, Figures f) {
-    std::printf("%-44s median %6.2f ms  worst %6.2f ms  (limit %.0f ms: %s)\n", what, f.MedianMs, f.WorstMs,
+    std::printf("%-40s median %6.2f ms  worst %6.2f ms  (limit %.0f ms: %s)\n", what, f.MedianMs, f.WorstMs,
                 FrameBudgetMs, f.MedianMs <= FrameBudgetMs ? "within" : "OVER");
 }
 
@@ -122,29 +127,46 @@ int main(int argc, char** argv) {
                 WidthPx, HeightPx, Frames);
 
     QImage image(WidthPx, HeightPx, QImage::Format_ARGB32_Premultiplied);
-    MapViewport home(WidthPx, HeightPx);
+    const MapViewport home(WidthPx, HeightPx);
+    auto still = [&](int) { return home; };
+    // Every other frame 600 px off, beyond the base picture's margin: each frame redraws it,
+    // as the first frame after a zoom step or at the end of a long drag does.
+    auto jumping = [&](int i) {
+        MapViewport v = home;
+        v.PanByPixels(i % 2 ? 600 : 0, 0);
+        return v;
+    };
+    // A drag of 4 px a frame, which now and then crosses the margin.
+    auto dragging = [&](int i) {
+        MapViewport v = home;
+        v.PanByPixels(4.0 * i, 2.0 * i);
+        return v;
+    };
 
     MapPainter bare(coast.Data);
     MapScene empty;
     empty.OwnLocator = "JO40AA";
     empty.OwnStation = LocatorToLatLon("JO40AA").Centre;
     const double reprojectMs = TimeOnce([&] { bare.SetScene(empty); });
-    Report("bare coastline and grid, home (2,500 km)", TimeFrames(bare, home, image));
+    Report("bare coastline and grid, redrawn", TimeFrames(bare, jumping, image));
+    Report("bare coastline and grid, repaint", TimeFrames(bare, still, image));
 
     MapPainter busy(coast.Data);
     busy.SetScene(BusyScene(10, 1));
     const double sceneMs = TimeOnce([&] { busy.SetScene(BusyScene(2000, 50)); });
-    Report("2,000 paths and 50 clouds, home", TimeFrames(busy, home, image));
+    Report("2,000 paths, 50 clouds: repaint", TimeFrames(busy, still, image));
     if (picture)
         image.save(picture, "PNG");
+    Report("2,000 paths, 50 clouds: dragged", TimeFrames(busy, dragging, image));
+    Report("2,000 paths, 50 clouds: base redrawn", TimeFrames(busy, jumping, image));
 
     MapViewport close = home;
-    close.ZoomBy(1 / (home.KmPerPixel() * 0.9 / MapViewport::MinKmPerPixel), {WidthPx / 2.0, HeightPx / 2.0});
+    close.ZoomBy(home.KmPerPixel() / MapViewport::MinKmPerPixel, {WidthPx / 2.0, HeightPx / 2.0});
     close.PanByPixels(-300, 300);
-    Report("2,000 paths and 50 clouds, closest zoom", TimeFrames(busy, close, image));
+    Report("2,000 paths, 50 clouds: closest zoom", TimeFrames(busy, [&](int) { return close; }, image));
     MapViewport wide = home;
     wide.ZoomBy(1e-6, {WidthPx / 2.0, HeightPx / 2.0});
-    Report("2,000 paths and 50 clouds, whole Earth", TimeFrames(busy, wide, image));
+    Report("2,000 paths, 50 clouds: whole Earth", TimeFrames(busy, [&](int) { return wide; }, image));
 
     MapViewport step = home;
     step.ZoomBy(1.25, {WidthPx / 2.0, HeightPx / 2.0});

@@ -26,6 +26,8 @@ constexpr std::size_t PiecePoints = 256; // points per culled stretch of a long 
 constexpr double SquareLinesKmPerPixel = 3.0;  // squares (2° × 1°) at least about 40 px high
 constexpr double SquareLabelsKmPerPixel = 1.4;
 constexpr double GridStepDeg = 1.0; // sampling of grid lines; they are curves on this map
+constexpr double BaseMarginPx = 256; // how far the view may be dragged before the base is redrawn
+constexpr double DotRadiusPx = 2.6;
 
 QPointF Pixel(PlanePoint p, double kmPerPixel) { return {p.EastKm / kmPerPixel, -p.NorthKm / kmPerPixel}; }
 
@@ -136,13 +138,49 @@ QFont MapFont(double pixelSize, bool bold = false) {
     return font;
 }
 
-// Text with a light halo, so that it reads over lines and clouds alike.
+// Text with a light halo, so that it reads over lines and clouds alike. The halo is the text
+// itself drawn around it: glyphs come from the cache, where an outline path costs a stroke.
 void HaloText(QPainter& painter, QPointF baseline, const QString& text, const QFont& font, const QColor& colour,
-              const QColor& halo = QColor(255, 255, 255, 215)) {
-    QPainterPath path;
-    path.addText(baseline, font, text);
-    painter.strokePath(path, QPen(halo, 3.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.fillPath(path, colour);
+              const QColor& halo = QColor(255, 255, 255, 235)) {
+    painter.setFont(font);
+    painter.setPen(halo);
+    for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1), QPointF(-1, -1),
+                                 QPointF(1, 1), QPointF(1, -1), QPointF(-1, 1)})
+        painter.drawText(baseline + offset, text);
+    painter.setPen(colour);
+    painter.drawText(baseline, text);
+}
+
+int BandSlot(int band) {
+    switch (band) {
+    case 28:
+        return 1;
+    case 50:
+        return 2;
+    case 70:
+        return 3;
+    case 144:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+std::optional<int> BandOrNone(int band) { return band == 0 ? std::nullopt : std::optional<int>(band); }
+
+// A midpoint's dot: the band's colour in a white rim.
+QImage Dot(const QColor& colour, qreal pixelRatio) {
+    const int side = static_cast<int>(std::ceil((2 * DotRadiusPx + 2) * pixelRatio));
+    QImage dot(side, side, QImage::Format_ARGB32_Premultiplied);
+    dot.setDevicePixelRatio(pixelRatio);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor(255, 255, 255, 230), 0.9));
+    painter.setBrush(colour);
+    const double middle = side / pixelRatio / 2;
+    painter.drawEllipse(QPointF(middle, middle), DotRadiusPx, DotRadiusPx);
+    return dot;
 }
 
 // The baseline that centres the text on a point.
@@ -229,20 +267,46 @@ void MapPainter::PreparePixels(double kmPerPixel) {
     }
 }
 
-void MapPainter::Paint(QPainter& painter, const MapViewport& viewport) {
-    const double kmPerPixel = viewport.KmPerPixel();
-    PreparePixels(kmPerPixel);
-    painter.save();
+void MapPainter::PrepareBase(const MapViewport& viewport, qreal pixelRatio) {
+    const QPointF origin = ToQt(viewport.ToScreen({0, 0}));
+    const QPointF shift = origin - base_.Origin;
+    if (base_.KmPerPixel == viewport.KmPerPixel() && base_.WidthPx == viewport.WidthPx() &&
+        base_.HeightPx == viewport.HeightPx() && base_.PixelRatio == pixelRatio && std::abs(shift.x()) <= BaseMarginPx &&
+        std::abs(shift.y()) <= BaseMarginPx)
+        return;
+    base_ = {};
+    base_.KmPerPixel = viewport.KmPerPixel();
+    base_.WidthPx = viewport.WidthPx();
+    base_.HeightPx = viewport.HeightPx();
+    base_.PixelRatio = pixelRatio;
+    base_.Origin = origin;
+    const QSize size(static_cast<int>(std::ceil((viewport.WidthPx() + 2 * BaseMarginPx) * pixelRatio)),
+                     static_cast<int>(std::ceil((viewport.HeightPx() + 2 * BaseMarginPx) * pixelRatio)));
+    base_.Picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    base_.Picture.setDevicePixelRatio(pixelRatio);
+    base_.Picture.fill(colours::OffGlobe);
+    QPainter painter(&base_.Picture);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setClipRect(QRectF(0, 0, viewport.WidthPx(), viewport.HeightPx()));
-
-    // The cached layers live in pixel coordinates around the own station; the pan moves them.
-    const QPointF origin = ToQt(viewport.ToScreen({0, 0}));
-    const QRectF view(-origin.x() - 2, -origin.y() - 2, viewport.WidthPx() + 4.0, viewport.HeightPx() + 4.0);
+    painter.translate(BaseMarginPx, BaseMarginPx);
+    // The cached layers live in pixel coordinates around the own station.
+    const QRectF view(-origin.x() - BaseMarginPx - 2, -origin.y() - BaseMarginPx - 2,
+                      viewport.WidthPx() + 2 * BaseMarginPx + 4, viewport.HeightPx() + 2 * BaseMarginPx + 4);
     PaintBackground(painter, viewport, view);
-    PaintGrid(painter, viewport, view);
+    PaintGrid(painter, viewport, view, BaseMarginPx);
     PaintRings(painter, viewport);
+}
+
+void MapPainter::Paint(QPainter& painter, const MapViewport& viewport) {
+    PreparePixels(viewport.KmPerPixel());
+    PrepareBase(viewport, painter.device() ? painter.device()->devicePixelRatioF() : 1.0);
+    painter.save();
+    painter.setClipRect(QRectF(0, 0, viewport.WidthPx(), viewport.HeightPx()));
+    const QPointF shift = ToQt(viewport.ToScreen({0, 0})) - base_.Origin;
+    // Whole pixels: a fractional offset would send the copy through the slow, filtered path.
+    painter.drawImage(QPointF(std::round(shift.x()) - BaseMarginPx, std::round(shift.y()) - BaseMarginPx), base_.Picture);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
     PaintClouds(painter, viewport);
     PaintPaths(painter, viewport);
     PaintBeam(painter, viewport);
@@ -253,7 +317,6 @@ void MapPainter::Paint(QPainter& painter, const MapViewport& viewport) {
 
 void MapPainter::PaintBackground(QPainter& painter, const MapViewport& viewport, const QRectF& view) {
     const QPointF origin = ToQt(viewport.ToScreen({0, 0}));
-    painter.fillRect(QRectF(0, 0, viewport.WidthPx(), viewport.HeightPx()), colours::OffGlobe);
     const double rimPx = MapRimKm / viewport.KmPerPixel();
     painter.setPen(Qt::NoPen);
     painter.setBrush(colours::Sea);
@@ -261,15 +324,18 @@ void MapPainter::PaintBackground(QPainter& painter, const MapViewport& viewport,
 
     painter.save();
     painter.translate(origin);
+    // The antialiased coastline drawn over it smooths the edge; filling without costs half as much.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     FillPieces(painter, pixels_.LandFill, view, colours::Land);
     FillPieces(painter, pixels_.LakeFill, view, colours::Sea);
+    painter.setRenderHint(QPainter::Antialiasing, true);
     QPen coast(colours::Coast, 1.0);
     coast.setCosmetic(true);
     StrokePieces(painter, pixels_.Coast, view, coast);
     painter.restore();
 }
 
-void MapPainter::PaintGrid(QPainter& painter, const MapViewport& viewport, const QRectF& view) {
+void MapPainter::PaintGrid(QPainter& painter, const MapViewport& viewport, const QRectF& view, double marginPx) {
     const double kmPerPixel = viewport.KmPerPixel();
     const QPointF origin = ToQt(viewport.ToScreen({0, 0}));
     painter.save();
@@ -296,10 +362,10 @@ void MapPainter::PaintGrid(QPainter& painter, const MapViewport& viewport, const
             if (projection_.DistanceKm(centre) > 0.75 * MapRimKm)
                 continue;
             const QPointF at = ToQt(viewport.ToScreen(projection_.Project(centre)));
-            if (!OnScreen(at, viewport, fieldPx))
+            if (!OnScreen(at, viewport, fieldPx + marginPx))
                 continue;
             const QString field = FieldName(lonIndex, latIndex);
-            if (OnScreen(at, viewport, 0)) {
+            if (OnScreen(at, viewport, marginPx)) {
                 painter.setPen(colours::FieldLabel);
                 painter.setFont(fieldFont);
                 painter.drawText(CentredBaseline(at, field, fieldFont), field);
@@ -310,7 +376,7 @@ void MapPainter::PaintGrid(QPainter& painter, const MapViewport& viewport, const
                 for (int latDigit = 0; latDigit < 10; ++latDigit) {
                     const LatLon square{centre.Latitude - 5 + latDigit + 0.5, centre.Longitude - 10 + 2 * lonDigit + 1.0};
                     const QPointF squareAt = ToQt(viewport.ToScreen(projection_.Project(square)));
-                    if (!OnScreen(squareAt, viewport, 0))
+                    if (!OnScreen(squareAt, viewport, marginPx))
                         continue;
                     const QString name = field + QString::number(lonDigit) + QString::number(latDigit);
                     painter.setFont(squareFont);
@@ -380,10 +446,20 @@ void MapPainter::PaintClouds(QPainter& painter, const MapViewport& viewport) {
         fill.setAlphaF(static_cast<float>(0.42 * opacity));
         QColor edge = colour.darker(125);
         edge.setAlphaF(static_cast<float>(0.9 * opacity));
-        const bool selected = scene_.Selected == MapItem{MapItemKind::Cloud, index};
-        painter.setPen(QPen(selected ? colours::Text : edge, selected ? 2.5 : 1.4));
+        // Filled without antialiasing under an antialiased one-pixel edge: the edge hides the
+        // steps, and wider or smoothed drawing costs several times as much.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
         painter.drawPolygon(outline);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(edge, 1.0));
+        painter.drawPolygon(outline);
+        if (scene_.Selected == MapItem{MapItemKind::Cloud, index}) {
+            painter.setPen(QPen(colours::Text, 2.5));
+            painter.drawPolygon(outline);
+        }
         const QRectF bounds = outline.boundingRect();
         if (bounds.width() >= 44 && !cloud.Locator.empty()) {
             const QString label = QString::fromStdString(cloud.Locator);
@@ -403,24 +479,21 @@ void MapPainter::PaintPaths(QPainter& painter, const MapViewport& viewport) {
         bool operator<(const Style& o) const { return Band != o.Band ? Band < o.Band : Dashed < o.Dashed; }
     };
     std::map<Style, std::vector<std::size_t>> groups;
-    std::map<int, std::vector<std::size_t>> midpoints;
     for (std::size_t i = 0; i < scene_.Paths.size(); ++i) {
         const MapPath& path = scene_.Paths[i];
-        const int band = BandOf(path.FrequencyMHz).value_or(0);
-        groups[{band, path.DoubleHop}].push_back(i);
-        if (!path.DoubleHop)
-            midpoints[band].push_back(i);
+        groups[{BandOf(path.FrequencyMHz).value_or(0), path.DoubleHop}].push_back(i);
     }
     painter.setBrush(Qt::NoBrush);
     std::vector<QPointF> points;
     for (const auto& [style, members] : groups) {
-        QColor colour = BandColour(style.Band == 0 ? std::nullopt : std::optional<int>(style.Band));
-        colour.setAlpha(200);
-        QPen pen(colour, 1.3);
+        QColor colour = BandColour(BandOrNone(style.Band));
+        colour.setAlpha(210);
+        // One pixel wide: the rasteriser draws such lines directly, wider ones through its stroker
+        // at many times the cost.
+        QPen pen(colour, 1.0);
         if (style.Dashed)
             pen.setDashPattern({5, 3});
         painter.setPen(pen);
-        // Each line on its own: one path of thousands of crossing lines costs the stroker far more.
         for (std::size_t i : members)
             for (const PlaneLine& piece : geometry_.PathLines[i]) {
                 points.clear();
@@ -429,11 +502,16 @@ void MapPainter::PaintPaths(QPainter& painter, const MapViewport& viewport) {
                 painter.drawPolyline(points.data(), static_cast<int>(points.size()));
             }
     }
-    painter.setPen(QPen(QColor(255, 255, 255, 230), 0.9));
-    for (const auto& [band, members] : midpoints) {
-        painter.setBrush(BandColour(band == 0 ? std::nullopt : std::optional<int>(band)));
+    const qreal pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    for (const auto& [style, members] : groups) {
+        if (style.Dashed)
+            continue; // a double hop has no one reflection point
+        QImage& dot = dotCache_[BandSlot(style.Band)];
+        if (dot.isNull() || dot.devicePixelRatio() != pixelRatio)
+            dot = Dot(BandColour(BandOrNone(style.Band)), pixelRatio);
+        const QPointF corner(DotRadiusPx + 1, DotRadiusPx + 1);
         for (std::size_t i : members)
-            painter.drawEllipse(ToQt(viewport.ToScreen(geometry_.Midpoints[i])), 2.6, 2.6);
+            painter.drawImage(ToQt(viewport.ToScreen(geometry_.Midpoints[i])) - corner, dot);
     }
 
     const MapItem& selected = scene_.Selected;
@@ -486,7 +564,8 @@ void MapPainter::PaintBeam(QPainter& painter, const MapViewport& viewport) {
     const double length = std::hypot(at.x() - own.x(), at.y() - own.y());
     if (length > 1) {
         const QPointF unit = (at - own) / length;
-        const QString heading = QString("%1\u00B0").arg(static_cast<int>(std::lround(beam->AzimuthDeg)) % 360);
+        const QString heading =
+            QString("%1\u00B0").arg(static_cast<int>(std::lround(projection_.BearingDeg(beam->Target))) % 360);
         const QPointF labelAt = own + unit * std::min(70.0, length / 2) + QPointF(unit.y(), -unit.x()) * 12;
         HaloText(painter, CentredBaseline(labelAt, heading, font), heading, font, colours::Beam);
     }

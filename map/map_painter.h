@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
 #include <QPainterPath>
 #include <QRectF>
 
@@ -18,7 +19,8 @@ namespace velkaro {
 // Responsible for drawing a MapScene with QPainter on any paint device: the globe around the
 // own station with coastlines, the Maidenhead grid, range rings, clouds, paths, the beam and the
 // legend. The coastline and the grid are projected once per centre and turned into pixel paths
-// once per zoom; a pan only moves them.
+// once per zoom. What does not depend on the scene (sea, land, grid, rings) is drawn into a base
+// picture a margin larger than the view, so a new spot, a hover or a short drag only copies it.
 class MapPainter {
 public:
     // Without coast data the map shows the grid alone, and the notice (one line) in its corner.
@@ -57,10 +59,21 @@ private:
         bool SquaresBuilt = false;
     };
 
+    // The base picture: drawn for one view, valid while the pan stays within its margin.
+    struct Base {
+        QImage Picture;
+        double KmPerPixel = -1;
+        int WidthPx = 0;
+        int HeightPx = 0;
+        qreal PixelRatio = 0;
+        QPointF Origin; // where the own station lay in the view it was drawn for
+    };
+
     void Reproject();
     void PreparePixels(double kmPerPixel);
+    void PrepareBase(const MapViewport& viewport, qreal pixelRatio);
     void PaintBackground(QPainter& painter, const MapViewport& viewport, const QRectF& view);
-    void PaintGrid(QPainter& painter, const MapViewport& viewport, const QRectF& view);
+    void PaintGrid(QPainter& painter, const MapViewport& viewport, const QRectF& view, double marginPx);
     void PaintRings(QPainter& painter, const MapViewport& viewport);
     void PaintClouds(QPainter& painter, const MapViewport& viewport);
     void PaintPaths(QPainter& painter, const MapViewport& viewport);
@@ -75,6 +88,8 @@ private:
     SceneGeometry geometry_;
     PlaneLayers plane_;
     PixelLayers pixels_;
+    Base base_;
+    QImage dotCache_[5]; // a midpoint's dot per band colour, drawn once
 };
 
 } // namespace velkaro

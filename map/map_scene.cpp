@@ -10,7 +10,7 @@ std::optional<MapBeam> CloudBeam(const MapScene& scene, std::size_t index) {
     if (index >= scene.Clouds.size())
         return std::nullopt;
     const MapCloud& cloud = scene.Clouds[index];
-    return MapBeam{cloud.Centre, cloud.AzimuthDeg, cloud.FarLocator};
+    return MapBeam{cloud.Centre, cloud.FarLocator};
 }
 
 } // namespace
@@ -25,7 +25,7 @@ std::optional<MapBeam> BeamOf(const MapScene& scene) {
             return beam;
     if (selected.Kind == MapItemKind::Path && selected.Index < scene.Paths.size()) {
         const MapPath& path = scene.Paths[selected.Index];
-        return MapBeam{path.Midpoint, path.AzimuthDeg, path.FarLocator};
+        return MapBeam{path.Midpoint, path.FarLocator};
     }
     return std::nullopt;
 }

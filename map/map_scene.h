@@ -26,7 +26,6 @@ struct MapPath {
     double MufMHz = 0;
     double FotMHz = 0;      // 0: the reflection is below the own horizon
     bool DoubleHop = false; // too long for one hop: the two stations see no common reflection point
-    double AzimuthDeg = 0;  // own station to the midpoint
     std::string FarLocator; // where the own hop through the midpoint comes down
     std::string Comment;
 };
@@ -75,7 +74,6 @@ struct MapScene {
 // selected path. Nothing when none of these is there.
 struct MapBeam {
     LatLon Target;
-    double AzimuthDeg;
     std::string FarLocator;
 };
 std::optional<MapBeam> BeamOf(const MapScene& scene);

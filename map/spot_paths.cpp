@@ -35,7 +35,6 @@ std::optional<MapPath> MapPathOf(const Spot& spot, std::string_view ownLocator) 
     path.FotMHz = es->Fot;
     // Beyond about 2,350 km the two stations see no common point of the layer above their horizon.
     path.DoubleHop = es->SpotterElevation < 0;
-    path.AzimuthDeg = es->Azimuth;
     path.FarLocator = es->FarLocator;
     path.Comment = spot.Comment;
     return path;
