@@ -9,6 +9,8 @@ namespace {
 
 double Rad(double degrees) { return degrees * RadPerDeg; }
 
+constexpr double AntipodeAngle = 1e-9; // radians, about 6 mm
+
 double WrapTo180(double longitude) {
     longitude = std::remainder(longitude, 360.0);
     return longitude == 180.0 ? -180.0 : longitude;
@@ -39,9 +41,10 @@ AzimuthalProjection::AzimuthalProjection(LatLon centre)
 
 PlanePoint AzimuthalProjection::Project(LatLon point) const {
     const Polar p = PolarOf(sinLat_, cosLat_, centre_.Longitude, point);
-    // At the antipode east and north both vanish and atan2 gives 0: due north, as stated.
+    // Within millimetres of the antipode the bearing is rounding noise: place it due north.
+    const double bearing = Pi - p.Angle < AntipodeAngle ? 0.0 : p.Bearing;
     const double rhoKm = p.Angle * EarthRadiusKm;
-    return {rhoKm * std::sin(p.Bearing), rhoKm * std::cos(p.Bearing)};
+    return {rhoKm * std::sin(bearing), rhoKm * std::cos(bearing)};
 }
 
 std::optional<LatLon> AzimuthalProjection::Unproject(PlanePoint point) const {

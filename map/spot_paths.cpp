@@ -30,7 +30,8 @@ std::optional<MapPath> MapPathOf(const Spot& spot, std::string_view ownLocator) 
     path.Midpoint = es->Midpoint;
     path.MidLocator = es->MidLocator;
     path.FrequencyMHz = spot.FrequencyMHz;
-    path.Time = spot.SpotTime;
+    // The time column holds HHMM in UTC; the cluster line's "Z" lies beyond it.
+    path.Time = spot.SpotTime.size() == 4 ? spot.SpotTime + "Z" : spot.SpotTime;
     path.MufMHz = es->Muf;
     path.FotMHz = es->Fot;
     // Beyond about 2,350 km the two stations see no common point of the layer above their horizon.
