@@ -41,7 +41,7 @@ MapScene BusyScene(int paths, int clouds) {
     MapScene scene;
     scene.OwnLocator = "JO40AA";
     scene.OwnStation = LocatorToLatLon("JO40AA").Centre;
-    const LatLon centres[] = {{46, 13}, {42, 1}, {44, 22}, {48, -4}, {40, 15}, {52, 20},
+    const LatLon centres[] = {{46, 13}, {42, 1},  {44, 22}, {48, -4}, {40, 15}, {52, 20},
                               {38, 5},  {45, 30}, {55, 10}, {41, -8}, {36, 24}, {50, 35}};
     const int frequencies[] = {28, 50, 50, 50, 70, 144};
     for (int i = 0; i < paths; ++i) {
@@ -74,7 +74,9 @@ MapScene BusyScene(int paths, int clouds) {
     return scene;
 }
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 struct Figures {
     double MedianMs;
@@ -91,8 +93,7 @@ Figures TimeFrames(MapPainter& painter, const std::function<MapViewport(int)>& c
         QPainter qp(&image);
         painter.Paint(qp, viewport);
         qp.end();
-        if (i > 0)
-            times.push_back(Ms(Clock::now() - start));
+        if (i > 0) times.push_back(Ms(Clock::now() - start));
     }
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], times.back()};
@@ -112,19 +113,17 @@ void Report(const char* what, Figures f) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const char* picture = argc == 3 && std::strcmp(argv[1], "--picture") == 0 ? argv[2] : nullptr;
 
     LoadedCoast coast = LoadCoastlines();
-    if (!coast.Notice.empty())
-        std::printf("note: %s\n", coast.Notice.c_str());
+    if (!coast.Notice.empty()) std::printf("note: %s\n", coast.Notice.c_str());
     std::size_t points = 0;
     for (const GeoPolyline& line : coast.Data.Land)
         points += line.size();
-    std::printf("coastline: %zu lines, %zu points; frame %d x %d, %d frames each\n", coast.Data.Land.size(), points,
-                WidthPx, HeightPx, Frames);
+    std::printf("coastline: %zu lines, %zu points; frame %d x %d, %d frames each\n", coast.Data.Land.size(),
+                points, WidthPx, HeightPx, Frames);
 
     QImage image(WidthPx, HeightPx, QImage::Format_ARGB32_Premultiplied);
     const MapViewport home(WidthPx, HeightPx);
@@ -155,18 +154,19 @@ int main(int argc, char** argv) {
     busy.SetScene(BusyScene(10, 1));
     const double sceneMs = TimeOnce([&] { busy.SetScene(BusyScene(2000, 50)); });
     Report("2,000 paths, 50 clouds: repaint", TimeFrames(busy, still, image));
-    if (picture)
-        image.save(picture, "PNG");
+    if (picture) image.save(picture, "PNG");
     Report("2,000 paths, 50 clouds: dragged", TimeFrames(busy, dragging, image));
     Report("2,000 paths, 50 clouds: base redrawn", TimeFrames(busy, jumping, image));
 
     MapViewport close = home;
     close.ZoomBy(home.KmPerPixel() / MapViewport::MinKmPerPixel, {WidthPx / 2.0, HeightPx / 2.0});
     close.PanByPixels(-300, 300);
-    Report("2,000 paths, 50 clouds: closest zoom", TimeFrames(busy, [&](int) { return close; }, image));
+    Report("2,000 paths, 50 clouds: closest zoom", TimeFrames(
+                                                       busy, [&](int) { return close; }, image));
     MapViewport wide = home;
     wide.ZoomBy(1e-6, {WidthPx / 2.0, HeightPx / 2.0});
-    Report("2,000 paths, 50 clouds: whole Earth", TimeFrames(busy, [&](int) { return wide; }, image));
+    Report("2,000 paths, 50 clouds: whole Earth", TimeFrames(
+                                                      busy, [&](int) { return wide; }, image));
 
     MapViewport step = home;
     step.ZoomBy(1.25, {WidthPx / 2.0, HeightPx / 2.0});

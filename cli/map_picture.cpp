@@ -31,12 +31,10 @@ constexpr int MaxPictureSide = 6000;
 // "2026-06-14T12:46:05Z " at the start of a recorded line.
 std::string_view WithoutArrivalTime(std::string_view line) {
     constexpr std::string_view pattern = "dddd-dd-ddTdd:dd:ddZ ";
-    if (line.size() < pattern.size())
-        return line;
+    if (line.size() < pattern.size()) return line;
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         const char c = line[i];
-        if (pattern[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(c)) : c != pattern[i])
-            return line;
+        if (pattern[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(c)) : c != pattern[i]) return line;
     }
     return line.substr(pattern.size());
 }
@@ -50,10 +48,8 @@ void KeepSeriousQtMessages(QtMsgType type, const QMessageLogContext&, const QStr
 
 // Offscreen drawing needs a QGuiApplication; velkaro-analyse makes one only for this mode.
 std::unique_ptr<QGuiApplication> MakeGuiApplication() {
-    if (QCoreApplication::instance())
-        return nullptr;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (QCoreApplication::instance()) return nullptr;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(KeepSeriousQtMessages);
     static int argc = 1;
     static char name[] = "velkaro-analyse";
@@ -65,20 +61,18 @@ std::unique_ptr<QGuiApplication> MakeGuiApplication() {
 
 std::optional<PictureSize> ParsePictureSize(std::string_view text) {
     const std::size_t x = text.find('x');
-    if (x == std::string_view::npos)
-        return std::nullopt;
+    if (x == std::string_view::npos) return std::nullopt;
     auto side = [](std::string_view digits) -> std::optional<int> {
         int value = 0;
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value < MinPictureSide ||
-            value > MaxPictureSide)
+        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+            value < MinPictureSide || value > MaxPictureSide)
             return std::nullopt;
         return value;
     };
     const auto width = side(text.substr(0, x));
     const auto height = side(text.substr(x + 1));
-    if (!width || !height)
-        return std::nullopt;
+    if (!width || !height) return std::nullopt;
     return PictureSize{*width, *height};
 }
 
@@ -89,16 +83,13 @@ MapScene MapSceneOfLines(std::istream& in, const std::string& ownLocator, bool w
     SpotAnalyser analyser(webColumns ? WebColumns : TelnetColumns, ownLocator);
     std::string line;
     while (std::getline(in, line)) {
-        if (line.ends_with('\r'))
-            line.pop_back();
+        if (line.ends_with('\r')) line.pop_back();
         const std::string decoded = DecodeBytes(WithoutArrivalTime(line));
         if (webColumns) {
-            if (!analyser.AnalyseSpotLine(DecodeWebLine(TrimSpaces(decoded))))
-                continue;
+            if (!analyser.AnalyseSpotLine(DecodeWebLine(TrimSpaces(decoded)))) continue;
         } else {
             const std::string chunk = RemoveBellPairs(decoded);
-            if (!IsTelnetSpotLine(chunk) || !analyser.AnalyseSpotLine(PrepareLiveLine(chunk)))
-                continue;
+            if (!IsTelnetSpotLine(chunk) || !analyser.AnalyseSpotLine(PrepareLiveLine(chunk))) continue;
         }
         if (auto path = MapPathOf(analyser.CurrentSpot(), ownLocator))
             scene.Paths.push_back(std::move(*path));
@@ -116,8 +107,7 @@ int WriteMapPicture(const MapPictureRequest& request, std::istream& in, std::ost
         return 2;
     }
     LoadedCoast coast = LoadCoastlines();
-    if (!coast.Notice.empty())
-        err << "velkaro-analyse: " << coast.Notice << "\n";
+    if (!coast.Notice.empty()) err << "velkaro-analyse: " << coast.Notice << "\n";
     MapPainter painter(std::move(coast.Data), std::move(coast.Notice));
     painter.SetScene(std::move(scene));
 

@@ -13,17 +13,15 @@ constexpr qint64 MaxFileBytes = 16 * 1024 * 1024;
 
 // Nothing when the file is missing, unreadable, too large or holds no polyline.
 std::optional<std::vector<GeoPolyline>> ReadDataFile(const char* name) {
-    const QString path =
-        QStandardPaths::locate(QStandardPaths::GenericDataLocation, QString("%1/%2").arg(CoastDataFolder, name));
-    if (path.isEmpty())
-        return std::nullopt;
+    const QString path = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                QString("%1/%2").arg(CoastDataFolder, name));
+    if (path.isEmpty()) return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes)
-        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaxFileBytes) return std::nullopt;
     const QByteArray bytes = file.read(MaxFileBytes);
-    PntContents contents = ReadPntPolylines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    if (contents.Polylines.empty())
-        return std::nullopt;
+    PntContents contents =
+        ReadPntPolylines(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    if (contents.Polylines.empty()) return std::nullopt;
     return std::move(contents.Polylines);
 }
 

@@ -8,7 +8,7 @@
 namespace velkaro {
 
 struct CoastData {
-    std::vector<GeoPolyline> Land; // coastlines and islands, drawn as land
+    std::vector<GeoPolyline> Land;  // coastlines and islands, drawn as land
     std::vector<GeoPolyline> Lakes; // drawn as water over the land
 };
 

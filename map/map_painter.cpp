@@ -21,17 +21,21 @@ namespace colours = map_colours;
 
 constexpr double RingStepKm = 500;
 constexpr int RingCount = 5;
-constexpr double SimplifyPx = 1.2;       // points closer than this to the last one kept are dropped
-constexpr std::size_t PiecePoints = 256; // points per culled stretch of a long line
-constexpr double SquareLinesKmPerPixel = 3.0;  // squares (2° × 1°) at least about 40 px high
+constexpr double SimplifyPx = 1.2;            // points closer than this to the last one kept are dropped
+constexpr std::size_t PiecePoints = 256;      // points per culled stretch of a long line
+constexpr double SquareLinesKmPerPixel = 3.0; // squares (2° × 1°) at least about 40 px high
 constexpr double SquareLabelsKmPerPixel = 1.4;
-constexpr double GridStepDeg = 1.0; // sampling of grid lines; they are curves on this map
+constexpr double GridStepDeg = 1.0;  // sampling of grid lines; they are curves on this map
 constexpr double BaseMarginPx = 256; // how far the view may be dragged before the base is redrawn
 constexpr double DotRadiusPx = 2.6;
 
-QPointF Pixel(PlanePoint p, double kmPerPixel) { return {p.EastKm / kmPerPixel, -p.NorthKm / kmPerPixel}; }
+QPointF Pixel(PlanePoint p, double kmPerPixel) {
+    return {p.EastKm / kmPerPixel, -p.NorthKm / kmPerPixel};
+}
 
-QPointF ToQt(ScreenPoint p) { return {p.X, p.Y}; }
+QPointF ToQt(ScreenPoint p) {
+    return {p.X, p.Y};
+}
 
 // The points of a line in pixels, without those that add less than SimplifyPx.
 std::vector<QPointF> PixelPoints(const PlaneLine& line, double kmPerPixel) {
@@ -65,11 +69,9 @@ void AppendStroke(const std::vector<PlaneLine>& lines, double kmPerPixel, std::v
 template <typename Piece>
 void AppendFill(const std::vector<PlaneLine>& lines, double kmPerPixel, std::vector<Piece>& pieces) {
     for (const PlaneLine& line : lines) {
-        if (!line.Fill)
-            continue;
+        if (!line.Fill) continue;
         const std::vector<QPointF> points = PixelPoints(line, kmPerPixel);
-        if (points.size() < 3)
-            continue;
+        if (points.size() < 3) continue;
         QPainterPath path;
         path.addPolygon(QPolygonF(QList<QPointF>(points.begin(), points.end())));
         path.closeSubpath();
@@ -78,10 +80,10 @@ void AppendFill(const std::vector<PlaneLine>& lines, double kmPerPixel, std::vec
 }
 
 template <typename Piece>
-void FillPieces(QPainter& painter, const std::vector<Piece>& pieces, const QRectF& view, const QColor& colour) {
+void FillPieces(QPainter& painter, const std::vector<Piece>& pieces, const QRectF& view,
+                const QColor& colour) {
     for (const Piece& piece : pieces)
-        if (piece.Bounds.intersects(view))
-            painter.fillPath(piece.Path, colour);
+        if (piece.Bounds.intersects(view)) painter.fillPath(piece.Path, colour);
 }
 
 template <typename Piece>
@@ -89,8 +91,7 @@ void StrokePieces(QPainter& painter, const std::vector<Piece>& pieces, const QRe
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     for (const Piece& piece : pieces)
-        if (piece.Bounds.intersects(view))
-            painter.drawPath(piece.Path);
+        if (piece.Bounds.intersects(view)) painter.drawPath(piece.Path);
 }
 
 GeoPolyline Meridian(double longitude, double fromLatitude, double toLatitude) {
@@ -140,12 +141,12 @@ QFont MapFont(double pixelSize, bool bold = false) {
 
 // Text with a light halo, so that it reads over lines and clouds alike. The halo is the text
 // itself drawn around it: glyphs come from the cache, where an outline path costs a stroke.
-void HaloText(QPainter& painter, QPointF baseline, const QString& text, const QFont& font, const QColor& colour,
-              const QColor& halo = QColor(255, 255, 255, 235)) {
+void HaloText(QPainter& painter, QPointF baseline, const QString& text, const QFont& font,
+              const QColor& colour, const QColor& halo = QColor(255, 255, 255, 235)) {
     painter.setFont(font);
     painter.setPen(halo);
-    for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1), QPointF(-1, -1),
-                                 QPointF(1, 1), QPointF(1, -1), QPointF(-1, 1)})
+    for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1),
+                                 QPointF(-1, -1), QPointF(1, 1), QPointF(1, -1), QPointF(-1, 1)})
         painter.drawText(baseline + offset, text);
     painter.setPen(colour);
     painter.drawText(baseline, text);
@@ -166,7 +167,9 @@ int BandSlot(int band) {
     }
 }
 
-std::optional<int> BandOrNone(int band) { return band == 0 ? std::nullopt : std::optional<int>(band); }
+std::optional<int> BandOrNone(int band) {
+    return band == 0 ? std::nullopt : std::optional<int>(band);
+}
 
 // A midpoint's dot: the band's colour in a white rim.
 QImage Dot(const QColor& colour, qreal pixelRatio) {
@@ -186,7 +189,8 @@ QImage Dot(const QColor& colour, qreal pixelRatio) {
 // The baseline that centres the text on a point.
 QPointF CentredBaseline(QPointF centre, const QString& text, const QFont& font) {
     const QFontMetricsF metrics(font);
-    return {centre.x() - metrics.horizontalAdvance(text) / 2, centre.y() + (metrics.ascent() - metrics.descent()) / 2};
+    return {centre.x() - metrics.horizontalAdvance(text) / 2,
+            centre.y() + (metrics.ascent() - metrics.descent()) / 2};
 }
 
 bool OnScreen(QPointF p, const MapViewport& viewport, double marginPx) {
@@ -195,8 +199,7 @@ bool OnScreen(QPointF p, const MapViewport& viewport, double marginPx) {
 }
 
 double CloudOpacity(const MapCloud& cloud, double fadeMinutes) {
-    if (!(fadeMinutes > 0))
-        return 1.0;
+    if (!(fadeMinutes > 0)) return 1.0;
     return std::clamp(1.0 - 0.85 * cloud.AgeMinutes / fadeMinutes, 0.15, 1.0);
 }
 
@@ -210,8 +213,7 @@ double ScaleBarKm(double kmPerPixel, double maxPx) {
     double best = 1;
     for (double power = 1; power <= 100000; power *= 10)
         for (double step : {1.0, 2.0, 5.0})
-            if (step * power <= maxKm)
-                best = step * power;
+            if (step * power <= maxKm) best = step * power;
     return best;
 }
 
@@ -271,8 +273,8 @@ void MapPainter::PrepareBase(const MapViewport& viewport, qreal pixelRatio) {
     const QPointF origin = ToQt(viewport.ToScreen({0, 0}));
     const QPointF shift = origin - base_.Origin;
     if (base_.KmPerPixel == viewport.KmPerPixel() && base_.WidthPx == viewport.WidthPx() &&
-        base_.HeightPx == viewport.HeightPx() && base_.PixelRatio == pixelRatio && std::abs(shift.x()) <= BaseMarginPx &&
-        std::abs(shift.y()) <= BaseMarginPx)
+        base_.HeightPx == viewport.HeightPx() && base_.PixelRatio == pixelRatio &&
+        std::abs(shift.x()) <= BaseMarginPx && std::abs(shift.y()) <= BaseMarginPx)
         return;
     base_ = {};
     base_.KmPerPixel = viewport.KmPerPixel();
@@ -304,11 +306,13 @@ void MapPainter::Paint(QPainter& painter, const MapViewport& viewport) {
     painter.setClipRect(QRectF(0, 0, viewport.WidthPx(), viewport.HeightPx()));
     const QPointF shift = ToQt(viewport.ToScreen({0, 0})) - base_.Origin;
     // Whole pixels: a fractional offset would send the copy through the slow, filtered path.
-    painter.drawImage(QPointF(std::round(shift.x()) - BaseMarginPx, std::round(shift.y()) - BaseMarginPx), base_.Picture);
+    painter.drawImage(QPointF(std::round(shift.x()) - BaseMarginPx, std::round(shift.y()) - BaseMarginPx),
+                      base_.Picture);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     PaintClouds(painter, viewport);
     PaintPaths(painter, viewport);
+    PaintCloudLabels(painter, viewport); // over the paths, so that they stay readable
     PaintBeam(painter, viewport);
     PaintOwnStation(painter, viewport);
     PaintPanels(painter, viewport);
@@ -335,7 +339,8 @@ void MapPainter::PaintBackground(QPainter& painter, const MapViewport& viewport,
     painter.restore();
 }
 
-void MapPainter::PaintGrid(QPainter& painter, const MapViewport& viewport, const QRectF& view, double marginPx) {
+void MapPainter::PaintGrid(QPainter& painter, const MapViewport& viewport, const QRectF& view,
+                           double marginPx) {
     const double kmPerPixel = viewport.KmPerPixel();
     const QPointF origin = ToQt(viewport.ToScreen({0, 0}));
     painter.save();
@@ -352,32 +357,28 @@ void MapPainter::PaintGrid(QPainter& painter, const MapViewport& viewport, const
 
     // Field labels where a field is large enough on screen; square labels when zoomed in.
     const double fieldPx = 10 * 111.2 / kmPerPixel;
-    if (fieldPx < 48)
-        return;
+    if (fieldPx < 48) return;
     const QFont fieldFont = MapFont(std::clamp(fieldPx / 7, 13.0, 30.0), true);
     const QFont squareFont = MapFont(11);
     for (int lonIndex = 0; lonIndex < 18; ++lonIndex)
         for (int latIndex = 0; latIndex < 18; ++latIndex) {
             const LatLon centre{-90 + 10 * latIndex + 5.0, -180 + 20 * lonIndex + 10.0};
-            if (projection_.DistanceKm(centre) > 0.75 * MapRimKm)
-                continue;
+            if (projection_.DistanceKm(centre) > 0.75 * MapRimKm) continue;
             const QPointF at = ToQt(viewport.ToScreen(projection_.Project(centre)));
-            if (!OnScreen(at, viewport, fieldPx + marginPx))
-                continue;
+            if (!OnScreen(at, viewport, fieldPx + marginPx)) continue;
             const QString field = FieldName(lonIndex, latIndex);
             if (OnScreen(at, viewport, marginPx)) {
                 painter.setPen(colours::FieldLabel);
                 painter.setFont(fieldFont);
                 painter.drawText(CentredBaseline(at, field, fieldFont), field);
             }
-            if (kmPerPixel > SquareLabelsKmPerPixel)
-                continue;
+            if (kmPerPixel > SquareLabelsKmPerPixel) continue;
             for (int lonDigit = 0; lonDigit < 10; ++lonDigit)
                 for (int latDigit = 0; latDigit < 10; ++latDigit) {
-                    const LatLon square{centre.Latitude - 5 + latDigit + 0.5, centre.Longitude - 10 + 2 * lonDigit + 1.0};
+                    const LatLon square{centre.Latitude - 5 + latDigit + 0.5,
+                                        centre.Longitude - 10 + 2 * lonDigit + 1.0};
                     const QPointF squareAt = ToQt(viewport.ToScreen(projection_.Project(square)));
-                    if (!OnScreen(squareAt, viewport, marginPx))
-                        continue;
+                    if (!OnScreen(squareAt, viewport, marginPx)) continue;
                     const QString name = field + QString::number(lonDigit) + QString::number(latDigit);
                     painter.setFont(squareFont);
                     painter.setPen(colours::FieldLabel);
@@ -394,21 +395,19 @@ void MapPainter::PaintRings(QPainter& painter, const MapViewport& viewport) {
     for (int ring = 1; ring <= RingCount; ++ring) {
         const double km = RingStepKm * ring;
         const double radiusPx = km / kmPerPixel;
-        if (radiusPx < 12)
-            continue;
+        if (radiusPx < 12) continue;
         QPen pen(colours::Ring, ring == RingCount ? 1.3 : 1.0);
-        if (ring % 2 == 1 && ring != RingCount)
-            pen.setDashPattern({6, 4});
+        if (ring % 2 == 1 && ring != RingCount) pen.setDashPattern({6, 4});
         painter.setPen(pen);
         painter.drawEllipse(origin, radiusPx, radiusPx);
         const QString label = QString("%1 km").arg(QLocale(QLocale::English).toString(static_cast<int>(km)));
-        HaloText(painter, CentredBaseline(origin + QPointF(0, -radiusPx), label, font), label, font, colours::Text);
+        HaloText(painter, CentredBaseline(origin + QPointF(0, -radiusPx), label, font), label, font,
+                 colours::Text);
     }
 
     // Beam headings around the outer ring: a tick every 10°, a label every 30°.
     const double outerPx = RingStepKm * RingCount / kmPerPixel;
-    if (outerPx < 60)
-        return;
+    if (outerPx < 60) return;
     const QFont headingFont = MapFont(11, true);
     painter.setPen(QPen(colours::Ring, 1.0));
     for (int bearing = 0; bearing < 360; bearing += 10) {
@@ -434,7 +433,6 @@ void MapPainter::PaintClouds(QPainter& painter, const MapViewport& viewport) {
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return scene_.Clouds[a].AgeMinutes > scene_.Clouds[b].AgeMinutes;
     });
-    const QFont font = MapFont(11, true);
     for (std::size_t index : order) {
         const MapCloud& cloud = scene_.Clouds[index];
         const double opacity = CloudOpacity(cloud, scene_.FadeMinutes);
@@ -460,14 +458,22 @@ void MapPainter::PaintClouds(QPainter& painter, const MapViewport& viewport) {
             painter.setPen(QPen(colours::Text, 2.5));
             painter.drawPolygon(outline);
         }
-        const QRectF bounds = outline.boundingRect();
-        if (bounds.width() >= 44 && !cloud.Locator.empty()) {
-            const QString label = QString::fromStdString(cloud.Locator);
-            const QPointF centre = ToQt(viewport.ToScreen(geometry_.CloudCentres[index]));
-            QColor text = colours::Text;
-            text.setAlphaF(static_cast<float>(opacity));
-            HaloText(painter, CentredBaseline(centre, label, font), label, font, text);
-        }
+    }
+}
+
+void MapPainter::PaintCloudLabels(QPainter& painter, const MapViewport& viewport) {
+    const QFont font = MapFont(11, true);
+    for (std::size_t index = 0; index < scene_.Clouds.size(); ++index) {
+        const MapCloud& cloud = scene_.Clouds[index];
+        QPolygonF outline;
+        for (const PlanePoint& p : geometry_.CloudOutlines[index])
+            outline << ToQt(viewport.ToScreen(p));
+        if (outline.boundingRect().width() < 44 || cloud.Locator.empty()) continue;
+        const QString label = QString::fromStdString(cloud.Locator);
+        const QPointF centre = ToQt(viewport.ToScreen(geometry_.CloudCentres[index]));
+        QColor text = colours::Text;
+        text.setAlphaF(static_cast<float>(CloudOpacity(cloud, scene_.FadeMinutes)));
+        HaloText(painter, CentredBaseline(centre, label, font), label, font, text);
     }
 }
 
@@ -491,8 +497,7 @@ void MapPainter::PaintPaths(QPainter& painter, const MapViewport& viewport) {
         // One pixel wide: the rasteriser draws such lines directly, wider ones through its stroker
         // at many times the cost.
         QPen pen(colour, 1.0);
-        if (style.Dashed)
-            pen.setDashPattern({5, 3});
+        if (style.Dashed) pen.setDashPattern({5, 3});
         painter.setPen(pen);
         for (std::size_t i : members)
             for (const PlaneLine& piece : geometry_.PathLines[i]) {
@@ -504,8 +509,7 @@ void MapPainter::PaintPaths(QPainter& painter, const MapViewport& viewport) {
     }
     const qreal pixelRatio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     for (const auto& [style, members] : groups) {
-        if (style.Dashed)
-            continue; // a double hop has no one reflection point
+        if (style.Dashed) continue; // a double hop has no one reflection point
         QImage& dot = dotCache_[BandSlot(style.Band)];
         if (dot.isNull() || dot.devicePixelRatio() != pixelRatio)
             dot = Dot(BandColour(BandOrNone(style.Band)), pixelRatio);
@@ -531,15 +535,15 @@ void MapPainter::PaintPaths(QPainter& painter, const MapViewport& viewport) {
         const QFont font = MapFont(11, true);
         const QPointF spotter = ToQt(viewport.ToScreen(projection_.Project(path.Spotter)));
         const QPointF dx = ToQt(viewport.ToScreen(projection_.Project(path.DX)));
-        HaloText(painter, spotter + QPointF(6, -6), QString::fromStdString(path.SpotterCall), font, colours::Text);
+        HaloText(painter, spotter + QPointF(6, -6), QString::fromStdString(path.SpotterCall), font,
+                 colours::Text);
         HaloText(painter, dx + QPointF(6, -6), QString::fromStdString(path.DXCall), font, colours::Text);
     }
 }
 
 void MapPainter::PaintBeam(QPainter& painter, const MapViewport& viewport) {
     const std::optional<MapBeam> beam = BeamOf(scene_);
-    if (!beam)
-        return;
+    if (!beam) return;
     // On this map the own hop's far point lies on the straight line, twice as far out.
     const PlanePoint target = projection_.Project(beam->Target);
     const QPointF own = ToQt(viewport.ToScreen({0, 0}));
@@ -565,8 +569,11 @@ void MapPainter::PaintBeam(QPainter& painter, const MapViewport& viewport) {
     if (length > 1) {
         const QPointF unit = (at - own) / length;
         const QString heading =
-            QString("%1\u00B0").arg(static_cast<int>(std::lround(projection_.BearingDeg(beam->Target))) % 360);
-        const QPointF labelAt = own + unit * std::min(70.0, length / 2) + QPointF(unit.y(), -unit.x()) * 12;
+            QString("%1\u00B0")
+                .arg(static_cast<int>(std::lround(projection_.BearingDeg(beam->Target))) % 360);
+        // Part way out and to the side, clear of the own station's own label.
+        const QPointF labelAt =
+            own + unit * std::max(std::min(90.0, length * 0.55), 30.0) + QPointF(-unit.y(), unit.x()) * 13;
         HaloText(painter, CentredBaseline(labelAt, heading, font), heading, font, colours::Beam);
     }
 }
@@ -593,14 +600,13 @@ void MapPainter::PaintPanels(QPainter& painter, const MapViewport& viewport) {
     const double line = metrics.height();
 
     // Header: where the map is centred and what it holds; the notice below it.
-    const QString header =
-        QString("%1   %2 Es paths, %3 clouds")
-            .arg(QString::fromStdString(scene_.OwnLocator))
-            .arg(scene_.Paths.size())
-            .arg(scene_.Clouds.size());
+    const QString header = QString("%1   %2 Es paths, %3 clouds")
+                               .arg(QString::fromStdString(scene_.OwnLocator))
+                               .arg(scene_.Paths.size())
+                               .arg(scene_.Clouds.size());
     const QString notice = QString::fromStdString(notice_);
-    const double headerWidth =
-        std::max(QFontMetricsF(bold).horizontalAdvance(header), notice.isEmpty() ? 0.0 : metrics.horizontalAdvance(notice));
+    const double headerWidth = std::max(QFontMetricsF(bold).horizontalAdvance(header),
+                                        notice.isEmpty() ? 0.0 : metrics.horizontalAdvance(notice));
     Panel(painter, QRectF(8, 8, headerWidth + 16, line * (notice.isEmpty() ? 1 : 2) + 10));
     painter.setFont(bold);
     painter.setPen(colours::Text);
@@ -636,8 +642,9 @@ void MapPainter::PaintPanels(QPainter& painter, const MapViewport& viewport) {
             const double x = bar.left() + MufScalePosition(mhz) * bar.width();
             painter.drawLine(QPointF(x, bar.bottom()), QPointF(x, bar.bottom() + 3));
             const QString label = QString::number(mhz);
-            painter.drawText(QPointF(x - QFontMetricsF(MapFont(10)).horizontalAdvance(label) / 2, bar.bottom() + 14),
-                             label);
+            painter.drawText(
+                QPointF(x - QFontMetricsF(MapFont(10)).horizontalAdvance(label) / 2, bar.bottom() + 14),
+                label);
         }
         const double bandsTop = bar.bottom() + 22;
         painter.setFont(font);
@@ -657,11 +664,13 @@ void MapPainter::PaintPanels(QPainter& painter, const MapViewport& viewport) {
         QPen dashed(colours::Text, 1.5);
         dashed.setDashPattern({4, 2.5});
         painter.setPen(dashed);
-        painter.drawLine(QPointF(legend.left() + 12, y2 + line / 2), QPointF(legend.left() + 28, y2 + line / 2));
+        painter.drawLine(QPointF(legend.left() + 12, y2 + line / 2),
+                         QPointF(legend.left() + 28, y2 + line / 2));
         painter.setPen(colours::Text);
         painter.drawText(QPointF(legend.left() + 32, y2 + metrics.ascent()), "double hop");
         painter.setPen(QPen(colours::Beam, 2));
-        painter.drawLine(QPointF(legend.left() + 124, y2 + line / 2), QPointF(legend.left() + 140, y2 + line / 2));
+        painter.drawLine(QPointF(legend.left() + 124, y2 + line / 2),
+                         QPointF(legend.left() + 140, y2 + line / 2));
         painter.setPen(colours::Text);
         painter.drawText(QPointF(legend.left() + 144, y2 + metrics.ascent()), "beam");
     }
@@ -679,7 +688,8 @@ void MapPainter::PaintPanels(QPainter& painter, const MapViewport& viewport) {
         painter.drawLine(QPointF(scale.left() + 11, y - 4), QPointF(scale.left() + 11, y));
         painter.drawLine(QPointF(scale.right() - 11, y - 4), QPointF(scale.right() - 11, y));
         painter.setFont(font);
-        painter.drawText(QPointF(scale.center().x() - metrics.horizontalAdvance(label) / 2, scale.top() + 4 + metrics.ascent()),
+        painter.drawText(QPointF(scale.center().x() - metrics.horizontalAdvance(label) / 2,
+                                 scale.top() + 4 + metrics.ascent()),
                          label);
     }
 }

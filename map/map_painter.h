@@ -76,6 +76,7 @@ private:
     void PaintGrid(QPainter& painter, const MapViewport& viewport, const QRectF& view, double marginPx);
     void PaintRings(QPainter& painter, const MapViewport& viewport);
     void PaintClouds(QPainter& painter, const MapViewport& viewport);
+    void PaintCloudLabels(QPainter& painter, const MapViewport& viewport);
     void PaintPaths(QPainter& painter, const MapViewport& viewport);
     void PaintBeam(QPainter& painter, const MapViewport& viewport);
     void PaintOwnStation(QPainter& painter, const MapViewport& viewport);

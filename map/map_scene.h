@@ -37,9 +37,9 @@ struct MapCloud {
     std::string Locator; // the square under the centre
     double RadiusKm = 0;
     double FoEsMHz = 0;
-    double MufMHz = 0;                // of the longest one-hop path over it; colours the disc
-    std::optional<double> OwnMufMHz;  // only when the own hop through it is one hop
-    double AzimuthDeg = 0;            // own station to the centre
+    double MufMHz = 0;               // of the longest one-hop path over it; colours the disc
+    std::optional<double> OwnMufMHz; // only when the own hop through it is one hop
+    double AzimuthDeg = 0;           // own station to the centre
     double ElevationDeg = 0;
     std::string FarLocator;
     int Paths = 0;

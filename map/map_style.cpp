@@ -30,7 +30,8 @@ double MufScalePosition(double mufMHz) {
 }
 
 QColor MufColour(double mufMHz) {
-    const double mhz = std::clamp(std::isfinite(mufMHz) ? mufMHz : MufScaleLowMHz, MufScaleLowMHz, MufScaleHighMHz);
+    const double mhz =
+        std::clamp(std::isfinite(mufMHz) ? mufMHz : MufScaleLowMHz, MufScaleLowMHz, MufScaleHighMHz);
     std::size_t upper = 1;
     while (upper + 1 < MufStops.size() && mhz > MufStops[upper].MHz)
         ++upper;

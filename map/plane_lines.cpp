@@ -7,7 +7,9 @@ namespace velkaro {
 
 namespace {
 
-double PlaneStepKm(PlanePoint a, PlanePoint b) { return std::hypot(b.EastKm - a.EastKm, b.NorthKm - a.NorthKm); }
+double PlaneStepKm(PlanePoint a, PlanePoint b) {
+    return std::hypot(b.EastKm - a.EastKm, b.NorthKm - a.NorthKm);
+}
 
 // Turns of the ring around the plane's origin: the summed change of the points' bearings.
 int WindingAroundOrigin(const std::vector<PlanePoint>& ring) {
@@ -21,8 +23,7 @@ int WindingAroundOrigin(const std::vector<PlanePoint>& ring) {
 }
 
 bool EnclosesAntipode(const std::vector<PlanePoint>& ring) {
-    if (WindingAroundOrigin(ring) == 0)
-        return false;
+    if (WindingAroundOrigin(ring) == 0) return false;
     // The mean of cos(distance) over the ring is the mean of its unit vectors along the centre's:
     // negative when the ring lies mostly in the antipode's hemisphere.
     double cosines = 0;
@@ -38,8 +39,8 @@ bool IsClosed(const GeoPolyline& line) {
 
 } // namespace
 
-std::vector<PlaneLine> ProjectPolylines(const AzimuthalProjection& projection, const std::vector<GeoPolyline>& lines,
-                                        bool fillRings) {
+std::vector<PlaneLine> ProjectPolylines(const AzimuthalProjection& projection,
+                                        const std::vector<GeoPolyline>& lines, bool fillRings) {
     std::vector<PlaneLine> result;
     for (const GeoPolyline& line : lines) {
         const std::size_t first = result.size();
@@ -47,14 +48,12 @@ std::vector<PlaneLine> ProjectPolylines(const AzimuthalProjection& projection, c
         for (const LatLon& point : line) {
             const PlanePoint p = projection.Project(point);
             if (!piece.Points.empty() && PlaneStepKm(piece.Points.back(), p) > LineBreakKm) {
-                if (piece.Points.size() >= 2)
-                    result.push_back(std::move(piece));
+                if (piece.Points.size() >= 2) result.push_back(std::move(piece));
                 piece = {};
             }
             piece.Points.push_back(p);
         }
-        if (piece.Points.size() >= 2)
-            result.push_back(std::move(piece));
+        if (piece.Points.size() >= 2) result.push_back(std::move(piece));
         const bool unbroken = result.size() == first + 1 && result.back().Points.size() == line.size();
         if (fillRings && unbroken && IsClosed(line))
             result.back().Fill = !EnclosesAntipode(result.back().Points);
@@ -89,7 +88,8 @@ GeoPolyline GreatCircleArc(LatLon a, LatLon b, int segments) {
         }
         const Vec w{wa * u.X + wb * v.X, wa * u.Y + wb * v.Y, wa * u.Z + wb * v.Z};
         const double norm = std::max(std::sqrt(w.X * w.X + w.Y * w.Y + w.Z * w.Z), 1e-300);
-        arc.push_back({std::asin(std::clamp(w.Z / norm, -1.0, 1.0)) * DegPerRad, std::atan2(w.Y, w.X) * DegPerRad});
+        arc.push_back(
+            {std::asin(std::clamp(w.Z / norm, -1.0, 1.0)) * DegPerRad, std::atan2(w.Y, w.X) * DegPerRad});
     }
     return arc;
 }

@@ -18,8 +18,8 @@ struct PlaneLine {
 // along the rim. A ring encloses the own station or the antipode exactly when it winds around
 // the plane's origin; which one is decided by the ring's mean distance: a coastline's inside is
 // smaller than a hemisphere, so it lies on the side its points are nearer to on average.
-std::vector<PlaneLine> ProjectPolylines(const AzimuthalProjection& projection, const std::vector<GeoPolyline>& lines,
-                                        bool fillRings);
+std::vector<PlaneLine> ProjectPolylines(const AzimuthalProjection& projection,
+                                        const std::vector<GeoPolyline>& lines, bool fillRings);
 
 // The great circle from a to b in equal steps, both ends included.
 GeoPolyline GreatCircleArc(LatLon a, LatLon b, int segments);

@@ -22,8 +22,7 @@ PntContents ReadPntPolylines(std::string_view bytes) {
     PntContents contents;
     GeoPolyline line;
     auto endLine = [&] {
-        if (line.size() >= 2)
-            contents.Polylines.push_back(std::move(line));
+        if (line.size() >= 2) contents.Polylines.push_back(std::move(line));
         line.clear();
     };
     const std::size_t records = bytes.size() / RecordBytes;
@@ -35,8 +34,7 @@ PntContents ReadPntPolylines(std::string_view bytes) {
         const bool continues = code >= 1 && code <= 5;
         const bool onGlobe = std::abs(latitude) <= 90 * ArcMinutesPerDegree &&
                              std::abs(longitude) <= 180 * ArcMinutesPerDegree;
-        if (starts || !continues || !onGlobe)
-            endLine();
+        if (starts || !continues || !onGlobe) endLine();
         if ((!starts && !continues) || !onGlobe) {
             ++contents.SkippedRecords;
             continue;

@@ -7,7 +7,9 @@ namespace velkaro {
 
 namespace {
 
-double Rad(double degrees) { return degrees * RadPerDeg; }
+double Rad(double degrees) {
+    return degrees * RadPerDeg;
+}
 
 constexpr double AntipodeAngle = 1e-9; // radians, about 6 mm
 
@@ -49,16 +51,14 @@ PlanePoint AzimuthalProjection::Project(LatLon point) const {
 
 std::optional<LatLon> AzimuthalProjection::Unproject(PlanePoint point) const {
     const double rhoKm = std::hypot(point.EastKm, point.NorthKm);
-    if (!(rhoKm <= MapRimKm * (1 + 1e-12)))
-        return std::nullopt;
-    if (rhoKm == 0)
-        return centre_;
+    if (!(rhoKm <= MapRimKm * (1 + 1e-12))) return std::nullopt;
+    if (rhoKm == 0) return centre_;
     const double c = std::min(rhoKm / EarthRadiusKm, Pi);
     const double bearing = std::atan2(point.EastKm, point.NorthKm);
-    const double sinLat = std::clamp(sinLat_ * std::cos(c) + cosLat_ * std::sin(c) * std::cos(bearing), -1.0, 1.0);
+    const double sinLat =
+        std::clamp(sinLat_ * std::cos(c) + cosLat_ * std::sin(c) * std::cos(bearing), -1.0, 1.0);
     const double latitude = std::asin(sinLat);
-    const double dLon =
-        std::atan2(std::sin(bearing) * std::sin(c) * cosLat_, std::cos(c) - sinLat_ * sinLat);
+    const double dLon = std::atan2(std::sin(bearing) * std::sin(c) * cosLat_, std::cos(c) - sinLat_ * sinLat);
     return LatLon{latitude * DegPerRad, WrapTo180(centre_.Longitude + dLon * DegPerRad)};
 }
 

@@ -46,7 +46,8 @@ LatLon PointAtDistance(LatLon centre, double bearingDeg, double distanceKm) {
     const double bearing = bearingDeg * RadPerDeg;
     const double sinLat = std::sin(lat0) * std::cos(c) + std::cos(lat0) * std::sin(c) * std::cos(bearing);
     const double lat = std::asin(std::clamp(sinLat, -1.0, 1.0));
-    const double dLon = std::atan2(std::sin(bearing) * std::sin(c) * std::cos(lat0), std::cos(c) - std::sin(lat0) * sinLat);
+    const double dLon =
+        std::atan2(std::sin(bearing) * std::sin(c) * std::cos(lat0), std::cos(c) - std::sin(lat0) * sinLat);
     return {lat * DegPerRad, centre.Longitude + dLon * DegPerRad};
 }
 
@@ -64,13 +65,15 @@ SceneGeometry ProjectScene(const MapScene& scene, const AzimuthalProjection& pro
         std::vector<PlanePoint> outline;
         const double radiusKm = std::max(cloud.RadiusKm, 0.0);
         for (int i = 0; i < CloudOutlinePoints; ++i)
-            outline.push_back(projection.Project(PointAtDistance(cloud.Centre, 360.0 * i / CloudOutlinePoints, radiusKm)));
+            outline.push_back(
+                projection.Project(PointAtDistance(cloud.Centre, 360.0 * i / CloudOutlinePoints, radiusKm)));
         geometry.CloudOutlines.push_back(std::move(outline));
     }
     return geometry;
 }
 
-MapItem ItemAt(const SceneGeometry& geometry, const MapViewport& viewport, ScreenPoint point, double tolerancePx) {
+MapItem ItemAt(const SceneGeometry& geometry, const MapViewport& viewport, ScreenPoint point,
+               double tolerancePx) {
     MapItem best;
     double bestDistance = tolerancePx;
     for (std::size_t i = 0; i < geometry.PathLines.size(); ++i) {
@@ -86,8 +89,7 @@ MapItem ItemAt(const SceneGeometry& geometry, const MapViewport& viewport, Scree
             best = {MapItemKind::Path, i};
         }
     }
-    if (best.Kind != MapItemKind::None)
-        return best;
+    if (best.Kind != MapItemKind::None) return best;
     double smallest = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < geometry.CloudOutlines.size(); ++i) {
         std::vector<ScreenPoint> outline;

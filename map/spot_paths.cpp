@@ -6,22 +6,21 @@ namespace velkaro {
 
 namespace {
 
-bool RulesOutEs(std::string_view mode) { return mode == "MS" || mode == "TR" || mode == "EME" || mode == "SAT"; }
+bool RulesOutEs(std::string_view mode) {
+    return mode == "MS" || mode == "TR" || mode == "EME" || mode == "SAT";
+}
 
 } // namespace
 
 std::optional<MapPath> MapPathOf(const Spot& spot, std::string_view ownLocator) {
-    if (spot.Locator1.empty() || spot.Locator2.empty() || RulesOutEs(spot.Mode))
-        return std::nullopt;
-    if (!(spot.FrequencyMHz >= 28.0F && spot.FrequencyMHz <= 148.0F))
-        return std::nullopt;
-    const std::optional<EsPath> es = ComputeEsPath(spot.Locator1, spot.Locator2, spot.FrequencyMHz, ownLocator);
-    if (!es)
-        return std::nullopt;
+    if (spot.Locator1.empty() || spot.Locator2.empty() || RulesOutEs(spot.Mode)) return std::nullopt;
+    if (!(spot.FrequencyMHz >= 28.0F && spot.FrequencyMHz <= 148.0F)) return std::nullopt;
+    const std::optional<EsPath> es =
+        ComputeEsPath(spot.Locator1, spot.Locator2, spot.FrequencyMHz, ownLocator);
+    if (!es) return std::nullopt;
     MapPath path;
     path.SpotterCall = spot.Spotter;
-    if (path.SpotterCall.ends_with(':'))
-        path.SpotterCall.pop_back();
+    if (path.SpotterCall.ends_with(':')) path.SpotterCall.pop_back();
     path.DXCall = spot.DXCall;
     path.SpotterLocator = es->Locator1;
     path.DXLocator = es->Locator2;

@@ -21,8 +21,7 @@ void MapViewport::Resize(int widthPx, int heightPx) {
 }
 
 void MapViewport::ZoomBy(double factor, ScreenPoint anchor) {
-    if (!(factor > 0) || !std::isfinite(factor))
-        return;
+    if (!(factor > 0) || !std::isfinite(factor)) return;
     const PlanePoint under = ToPlane(anchor);
     const double kmPerPixel = std::clamp(kmPerPixel_ / factor, MinKmPerPixel, MaxKmPerPixel);
     // Put the anchored point back under the anchor at the new scale.
@@ -36,13 +35,10 @@ void MapViewport::PanByPixels(double dxPx, double dyPx) {
 }
 
 void MapViewport::SetView(double kmPerPixel, PlanePoint pan) {
-    if (std::isfinite(kmPerPixel))
-        kmPerPixel_ = std::clamp(kmPerPixel, MinKmPerPixel, MaxKmPerPixel);
-    if (!std::isfinite(pan.EastKm) || !std::isfinite(pan.NorthKm))
-        return;
+    if (std::isfinite(kmPerPixel)) kmPerPixel_ = std::clamp(kmPerPixel, MinKmPerPixel, MaxKmPerPixel);
+    if (!std::isfinite(pan.EastKm) || !std::isfinite(pan.NorthKm)) return;
     const double distance = std::hypot(pan.EastKm, pan.NorthKm);
-    if (distance > MapRimKm)
-        pan = {pan.EastKm * MapRimKm / distance, pan.NorthKm * MapRimKm / distance};
+    if (distance > MapRimKm) pan = {pan.EastKm * MapRimKm / distance, pan.NorthKm * MapRimKm / distance};
     pan_ = pan;
 }
 

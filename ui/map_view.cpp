@@ -22,9 +22,9 @@ namespace velkaro {
 
 namespace {
 
-constexpr double ZoomStep = 1.25;  // one wheel notch or one key press
-constexpr double KeyPanPx = 60;    // one arrow key press
-constexpr int WheelNotch = 120;    // angle delta of one notch
+constexpr double ZoomStep = 1.25; // one wheel notch or one key press
+constexpr double KeyPanPx = 60;   // one arrow key press
+constexpr int WheelNotch = 120;   // angle delta of one notch
 
 bool ItemExists(const MapScene& scene, MapItem item) {
     switch (item.Kind) {
@@ -38,12 +38,15 @@ bool ItemExists(const MapScene& scene, MapItem item) {
     return false;
 }
 
-QString WholeMHz(double mhz) { return mhz > 0 ? QString::number(std::lround(mhz)) : QString("-"); }
+QString WholeMHz(double mhz) {
+    return mhz > 0 ? QString::number(std::lround(mhz)) : QString("-");
+}
 
 } // namespace
 
 MapCanvas::MapCanvas(LoadedCoast coast, QWidget* parent)
-    : QWidget(parent), painter_(std::move(coast.Data), std::move(coast.Notice)), viewport_(width(), height()) {
+    : QWidget(parent), painter_(std::move(coast.Data), std::move(coast.Notice)),
+      viewport_(width(), height()) {
     setObjectName("mapCanvas");
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -67,7 +70,8 @@ void MapCanvas::Home() {
 }
 
 QString MapCanvas::ToolTipAt(QPoint point) const {
-    const MapItem item = painter_.ItemAt(viewport_, {static_cast<double>(point.x()), static_cast<double>(point.y())});
+    const MapItem item =
+        painter_.ItemAt(viewport_, {static_cast<double>(point.x()), static_cast<double>(point.y())});
     return QString::fromStdString(TooltipText(painter_.Scene(), item));
 }
 
@@ -104,8 +108,7 @@ void MapCanvas::ZoomAt(double factor, QPointF anchor) {
 
 void MapCanvas::wheelEvent(QWheelEvent* event) {
     const double notches = event->angleDelta().y() / static_cast<double>(WheelNotch);
-    if (notches != 0)
-        ZoomAt(std::pow(ZoomStep, notches), event->position());
+    if (notches != 0) ZoomAt(std::pow(ZoomStep, notches), event->position());
     event->accept();
 }
 
@@ -145,16 +148,14 @@ void MapCanvas::keyPressEvent(QKeyEvent* event) {
 }
 
 void MapCanvas::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
-        return QWidget::mousePressEvent(event);
+    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
     pressed_ = true;
     dragging_ = false;
     pressAt_ = lastAt_ = event->position();
 }
 
 void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
-    if (!pressed_)
-        return;
+    if (!pressed_) return;
     const QPointF at = event->position();
     if (!dragging_ && (at - pressAt_).manhattanLength() >= QApplication::startDragDistance()) {
         dragging_ = true;
@@ -169,8 +170,7 @@ void MapCanvas::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void MapCanvas::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !pressed_)
-        return QWidget::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || !pressed_) return QWidget::mouseReleaseEvent(event);
     pressed_ = false;
     if (dragging_) {
         dragging_ = false;
@@ -197,7 +197,8 @@ MapView::MapView(LoadedCoast coast, QWidget* parent) : QWidget(parent) {
 
     spotList_ = new QTreeWidget;
     spotList_->setObjectName("mapSpots");
-    spotList_->setHeaderLabels({tr("Time"), tr("Spotter"), tr("DX"), tr("MHz"), tr("Locators"), tr("MUF"), tr("FOT")});
+    spotList_->setHeaderLabels(
+        {tr("Time"), tr("Spotter"), tr("DX"), tr("MHz"), tr("Locators"), tr("MUF"), tr("FOT")});
     spotList_->setRootIsDecorated(false);
     spotList_->setUniformRowHeights(true);
     spotList_->setAlternatingRowColors(true);
@@ -212,9 +213,10 @@ MapView::MapView(LoadedCoast coast, QWidget* parent) : QWidget(parent) {
     auto* splitter = new QSplitter(Qt::Horizontal);
     splitter->addWidget(canvas_);
     splitter->addWidget(side);
-    splitter->setStretchFactor(0, 3);
-    splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(0, 1);
+    splitter->setStretchFactor(1, 0);
     splitter->setCollapsible(0, false);
+    splitter->setSizes({900, 380});
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -233,6 +235,11 @@ void MapView::SetScene(MapScene scene) {
     ShowSelection();
 }
 
+void MapView::Select(MapItem item) {
+    canvas_->Select(item);
+    ShowSelection();
+}
+
 void MapView::ShowSelection() {
     const MapScene& scene = canvas_->Scene();
     const MapItem item = scene.Selected;
@@ -245,11 +252,11 @@ void MapView::ShowSelection() {
     QList<QTreeWidgetItem*> rows;
     for (std::size_t index : SpotsOf(scene, item)) {
         const MapPath& path = scene.Paths[index];
-        rows << new QTreeWidgetItem(QStringList{
-                    QString::fromStdString(path.Time), QString::fromStdString(path.SpotterCall),
-                    QString::fromStdString(path.DXCall), QString::number(path.FrequencyMHz, 'f', 3),
-                    QString::fromStdString(path.SpotterLocator + " " + path.DXLocator), WholeMHz(path.MufMHz),
-                    WholeMHz(path.FotMHz)});
+        rows << new QTreeWidgetItem(
+            QStringList{QString::fromStdString(path.Time), QString::fromStdString(path.SpotterCall),
+                        QString::fromStdString(path.DXCall), QString::number(path.FrequencyMHz, 'f', 3),
+                        QString::fromStdString(path.SpotterLocator + " " + path.DXLocator),
+                        WholeMHz(path.MufMHz), WholeMHz(path.FotMHz)});
     }
     spotList_->addTopLevelItems(rows);
 }

@@ -69,6 +69,9 @@ public:
     // The selection stays when the new scene still has an item at its place.
     void SetScene(MapScene scene);
     const MapScene& Scene() const { return canvas_->Scene(); }
+    // Selects an item as a click on it would (nothing for an item the scene lacks), without
+    // the signal: for the program, e.g. when an alert is clicked.
+    void Select(MapItem item);
 
     MapCanvas* Canvas() const { return canvas_; }
     QTreeWidget* SpotList() const { return spotList_; }

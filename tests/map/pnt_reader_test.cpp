@@ -29,18 +29,27 @@ std::string PntBytes(const std::vector<Record>& records) {
     return bytes;
 }
 
-MATCHER_P2(IsAt, latitude, longitude, "") { return arg.Latitude == latitude && arg.Longitude == longitude; }
+MATCHER_P2(IsAt, latitude, longitude, "") {
+    return arg.Latitude == latitude && arg.Longitude == longitude;
+}
 
 TEST(ReadPntPolylines, SplitsPolylinesAtCodesOf1000AndMoreAndReadsArcMinutes) {
     const PntContents contents = ReadPntPolylines(PntBytes({
-        {1001, 3000, 480}, {2, 3030, 510}, {1, 3060, -90},          // 50°N 8°E onwards
-        {1002, -5400, -10800}, {5, -2700, 10800},                   // the globe's corners
-        {5001, 30, 15}, {3, 45, 30}, {4, 60, 45}, {1, 30, 15},      // a closed island
+        {1001, 3000, 480},
+        {2, 3030, 510},
+        {1, 3060, -90}, // 50°N 8°E onwards
+        {1002, -5400, -10800},
+        {5, -2700, 10800}, // the globe's corners
+        {5001, 30, 15},
+        {3, 45, 30},
+        {4, 60, 45},
+        {1, 30, 15}, // a closed island
     }));
     EXPECT_EQ(contents.SkippedRecords, 0U);
     EXPECT_FALSE(contents.Truncated);
     ASSERT_EQ(contents.Polylines.size(), 3U);
-    EXPECT_THAT(contents.Polylines[0], testing::ElementsAre(IsAt(50.0, 8.0), IsAt(50.5, 8.5), IsAt(51.0, -1.5)));
+    EXPECT_THAT(contents.Polylines[0],
+                testing::ElementsAre(IsAt(50.0, 8.0), IsAt(50.5, 8.5), IsAt(51.0, -1.5)));
     EXPECT_THAT(contents.Polylines[1], testing::ElementsAre(IsAt(-90.0, -180.0), IsAt(-45.0, 180.0)));
     EXPECT_THAT(contents.Polylines[2],
                 testing::ElementsAre(IsAt(0.5, 0.25), IsAt(0.75, 0.5), IsAt(1.0, 0.75), IsAt(0.5, 0.25)));
@@ -48,10 +57,19 @@ TEST(ReadPntPolylines, SplitsPolylinesAtCodesOf1000AndMoreAndReadsArcMinutes) {
 
 TEST(ReadPntPolylines, JunkRecordsAreSkippedAndEndTheirLine) {
     const PntContents contents = ReadPntPolylines(PntBytes({
-        {1001, 600, 600}, {1, 660, 600}, {0, 700, 700}, {2, 720, 600}, {2, 780, 600}, // code 0
-        {7, 10, 10}, {999, 20, 20}, {-3, 30, 30},                                   // no code at all
-        {1002, 600, 600}, {1, 5401, 600}, {1, 660, 600}, {1, 720, -10801},           // off the globe
-        {1003, 60, 60},                                                             // a single point
+        {1001, 600, 600},
+        {1, 660, 600},
+        {0, 700, 700},
+        {2, 720, 600},
+        {2, 780, 600}, // code 0
+        {7, 10, 10},
+        {999, 20, 20},
+        {-3, 30, 30}, // no code at all
+        {1002, 600, 600},
+        {1, 5401, 600},
+        {1, 660, 600},
+        {1, 720, -10801}, // off the globe
+        {1003, 60, 60},   // a single point
     }));
     EXPECT_EQ(contents.SkippedRecords, 6U);
     ASSERT_EQ(contents.Polylines.size(), 2U);
@@ -75,8 +93,10 @@ TEST(ReadPntPolylines, ATruncatedFileKeepsItsWholeRecords) {
 
 // A square ring of half-width d degrees around a point, a point every half degree.
 GeoPolyline Ring(LatLon centre, double d) {
-    const LatLon corners[] = {{centre.Latitude - d, centre.Longitude - d}, {centre.Latitude - d, centre.Longitude + d},
-                              {centre.Latitude + d, centre.Longitude + d}, {centre.Latitude + d, centre.Longitude - d}};
+    const LatLon corners[] = {{centre.Latitude - d, centre.Longitude - d},
+                              {centre.Latitude - d, centre.Longitude + d},
+                              {centre.Latitude + d, centre.Longitude + d},
+                              {centre.Latitude + d, centre.Longitude - d}};
     GeoPolyline ring;
     for (int side = 0; side < 4; ++side) {
         const LatLon a = corners[side];

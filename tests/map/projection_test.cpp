@@ -13,9 +13,13 @@ namespace {
 
 const LatLon Own = LocatorToLatLon("JO40AA").Centre;
 
-double Rim(PlanePoint p) { return std::hypot(p.EastKm, p.NorthKm); }
+double Rim(PlanePoint p) {
+    return std::hypot(p.EastKm, p.NorthKm);
+}
 
-double LongitudeGap(double a, double b) { return std::abs(std::remainder(a - b, 360.0)); }
+double LongitudeGap(double a, double b) {
+    return std::abs(std::remainder(a - b, 360.0));
+}
 
 TEST(AzimuthalProjection, PutsTheOwnStationAtTheCentre) {
     const AzimuthalProjection projection(Own);
@@ -39,7 +43,8 @@ TEST(AzimuthalProjection, APoint1000KmDueEastLiesOnTheRingAt90Degrees) {
 // Distances are true and directions are the initial bearings, as the analysis computes them.
 TEST(AzimuthalProjection, DistanceAndDirectionAreThoseOfTheGreatCircle) {
     const AzimuthalProjection projection(Own);
-    for (const char* locator : {"IM78AB", "JN58KH", "KP20LE", "IO91VL", "FN20XR", "PM95VQ", "QF56OD", "RB32ID"}) {
+    for (const char* locator :
+         {"IM78AB", "JN58KH", "KP20LE", "IO91VL", "FN20XR", "PM95VQ", "QF56OD", "RB32ID"}) {
         SCOPED_TRACE(locator);
         const LatLon point = LocatorToLatLon(locator).Centre;
         const PlanePoint p = projection.Project(point);
@@ -83,10 +88,10 @@ TEST(AzimuthalProjection, ScreenAndLatLonRoundTrip) {
         {Own, {48.3125, 10.875}},
         {Own, {-33.9, 18.4}},
         {Own, {64.1, -21.9}},
-        {Own, {-49.9, -171.0}},      // 1.1° from the antipode
+        {Own, {-49.9, -171.0}},          // 1.1° from the antipode
         {{65.0, 175.0}, {66.0, -170.0}}, // across the date line
         {{-10.0, -179.5}, {10.0, 179.5}},
-        {{0.0, 0.0}, {89.9, 45.0}},  // near the pole
+        {{0.0, 0.0}, {89.9, 45.0}}, // near the pole
         {{89.0, 20.0}, {-60.0, -100.0}},
     };
     MapViewport viewport(1200, 900);
@@ -106,7 +111,8 @@ TEST(AzimuthalProjection, ScreenAndLatLonRoundTrip) {
     }
     // And from the screen: every point of the view that lies on the map comes back to itself.
     const AzimuthalProjection projection(Own);
-    for (const ScreenPoint s : {ScreenPoint{0, 0}, ScreenPoint{600, 450}, ScreenPoint{1199, 3}, ScreenPoint{17, 880}}) {
+    for (const ScreenPoint s :
+         {ScreenPoint{0, 0}, ScreenPoint{600, 450}, ScreenPoint{1199, 3}, ScreenPoint{17, 880}}) {
         SCOPED_TRACE(testing::Message() << s.X << "," << s.Y);
         const auto point = projection.Unproject(viewport.ToPlane(s));
         ASSERT_TRUE(point);

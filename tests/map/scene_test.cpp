@@ -106,17 +106,17 @@ TEST(ItemAt, ACloudDrawnTinyIsStillHitAtItsCentre) {
 TEST(TooltipText, NamesThePathOrTheCloudWithTheirFigures) {
     Scene f;
     EXPECT_EQ(TooltipText(f.scene, {MapItemKind::Path, 0}), "DL1ABC \u2192 EA7ABC\n"
-                                                             "6 m, 50.313 MHz at 1246Z\n"
-                                                             "MUF 52 MHz, FOT 50 MHz\n"
-                                                             "JN58KH \u2192 IM78AB over JN03UL");
+                                                            "6 m, 50.313 MHz at 1246Z\n"
+                                                            "MUF 52 MHz, FOT 50 MHz\n"
+                                                            "JN58KH \u2192 IM78AB over JN03UL");
     f.scene.Paths[0].FotMHz = 0;
     f.scene.Paths[0].DoubleHop = true;
     f.scene.Paths[0].FrequencyMHz = 144.3;
     EXPECT_EQ(TooltipText(f.scene, {MapItemKind::Path, 0}), "DL1ABC \u2192 EA7ABC\n"
-                                                             "2 m, 144.300 MHz at 1246Z\n"
-                                                             "MUF 52 MHz, FOT: below your horizon\n"
-                                                             "JN58KH \u2192 IM78AB over JN03UL\n"
-                                                             "double hop");
+                                                            "2 m, 144.300 MHz at 1246Z\n"
+                                                            "MUF 52 MHz, FOT: below your horizon\n"
+                                                            "JN58KH \u2192 IM78AB over JN03UL\n"
+                                                            "double hop");
     EXPECT_EQ(TooltipText(f.scene, {MapItemKind::Cloud, 0}),
               "Cloud 7 over JN65\n"
               "foEs 24.1 MHz, MUF 132 MHz\n"
@@ -130,11 +130,12 @@ TEST(TooltipText, NamesThePathOrTheCloudWithTheirFigures) {
     lone.Spotters = 1;
     lone.BandsMHz.clear();
     lone.FarLocator.clear();
-    EXPECT_EQ(TooltipText(f.scene, {MapItemKind::Cloud, 2}), "Cloud 7 over JN65\n"
-                                                              "foEs 24.1 MHz, MUF 132 MHz\n"
-                                                              "beyond one hop for you, AZ 140\u00B0 EL 3.1\u00B0\n"
-                                                              "radius 100 km, 1 path, 1 spotter\n"
-                                                              "seen 12:31Z to 12:46Z");
+    EXPECT_EQ(TooltipText(f.scene, {MapItemKind::Cloud, 2}),
+              "Cloud 7 over JN65\n"
+              "foEs 24.1 MHz, MUF 132 MHz\n"
+              "beyond one hop for you, AZ 140\u00B0 EL 3.1\u00B0\n"
+              "radius 100 km, 1 path, 1 spotter\n"
+              "seen 12:31Z to 12:46Z");
     EXPECT_EQ(TooltipText(f.scene, {}), "");
     EXPECT_EQ(TooltipText(f.scene, {MapItemKind::Cloud, 3}), "");
 }
@@ -143,7 +144,7 @@ TEST(BandOf, NamesTheFourEsBands) {
     const struct {
         double MHz;
         const char* Name;
-    } cases[] = {{28.885, "10 m"}, {50.313, "6 m"}, {70.2, "4 m"}, {144.3, "2 m"},
+    } cases[] = {{28.885, "10 m"},  {50.313, "6 m"},  {70.2, "4 m"},   {144.3, "2 m"},
                  {27.555, "other"}, {40.68, "other"}, {432.2, "other"}};
     for (const auto& c : cases)
         EXPECT_EQ(BandName(BandOf(c.MHz)), c.Name) << c.MHz;
@@ -195,10 +196,12 @@ TEST(MapPathOf, TakesTwoLocatorSpotsOnTheEsBandsThatNoOtherModeClaims) {
     EXPECT_EQ(es->Time, "1246Z");
     EXPECT_FALSE(es->DoubleHop);
 
-    const auto doubleHop = PathOfLine("DL1ABC:    50100.0  EI7ABC       JN58KH es IL18AB               1246Z");
+    const auto doubleHop =
+        PathOfLine("DL1ABC:    50100.0  EI7ABC       JN58KH es IL18AB               1246Z");
     ASSERT_TRUE(doubleHop);
     EXPECT_TRUE(doubleHop->DoubleHop);
-    EXPECT_TRUE(PathOfLine("F5XYZ:     50110.0  9A1AA        jn03 jn85 59+                  1247Z")); // untagged
+    EXPECT_TRUE(
+        PathOfLine("F5XYZ:     50110.0  9A1AA        jn03 jn85 59+                  1247Z")); // untagged
 
     for (const char* other : {
              "SM5XYZ:   144370.0  OH1ABC       KP20<MS>KP03 26 pings          1251Z",
