@@ -28,11 +28,11 @@ AboutWindow::AboutWindow(const AboutDetails& details, UrlOpener& opener, Message
     text1_->setObjectName("Text1");
     text1_->setReadOnly(true);
     text1_->setPlainText(QString::fromStdString(InformationText(details)).replace("\r\n", "\n"));
-    // Sized for its four lines, which never change while it is open.
+    // Sized for its lines (the credit wraps onto two), which never change while it is open.
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     text1_->setMinimumWidth(text1_->fontMetrics().averageCharWidth() * 64);
-    text1_->setFixedHeight(text1_->fontMetrics().lineSpacing() * 5);
+    text1_->setFixedHeight(text1_->fontMetrics().lineSpacing() * 7);
 
     auto* line = new QFrame(this);
     line->setObjectName("Line1");
