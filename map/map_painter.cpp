@@ -247,6 +247,7 @@ void MapPainter::Reproject() {
     plane_.Lakes = ProjectPolylines(projection_, coast_.Lakes, true);
     plane_.Fields = ProjectPolylines(projection_, FieldLines(), false);
     pixels_ = {};
+    base_ = {};
 }
 
 void MapPainter::PreparePixels(double kmPerPixel) {

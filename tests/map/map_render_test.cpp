@@ -158,6 +158,22 @@ TEST(MapPainter, DrawsAPathInItsBandColour) {
     }
 }
 
+// When the own station moves, the land moves with the projection: nothing of the picture
+// drawn for the old centre stays.
+TEST(MapPainter, RedrawsTheLandWhenTheOwnStationMoves) {
+    CoastData island;
+    island.Land.push_back({{46, 2}, {46, 14}, {54, 14}, {54, 2}, {46, 2}}); // around JO40AA
+    MapPainter painter(island);
+    const MapViewport viewport(640, 480);
+    painter.SetScene(SceneAround(Own));
+    const ScreenPoint beside{viewport.ToScreen({0, 0}).X + 25, viewport.ToScreen({0, 0}).Y - 5};
+    ExpectColour(PixelAt(Render(painter, viewport), beside), map_colours::Land, 0);
+    painter.SetScene(SceneAround({20, -40})); // mid-Atlantic
+    ExpectColour(PixelAt(Render(painter, viewport), beside), map_colours::Sea, 0);
+    painter.SetScene(SceneAround(Own));
+    ExpectColour(PixelAt(Render(painter, viewport), beside), map_colours::Land, 0);
+}
+
 TEST(MapPainter, DrawsTheCoastlineWhenTheDataIsInstalled) {
     LoadedCoast coast = LoadCoastlines();
     if (!coast.Notice.empty()) GTEST_SKIP() << coast.Notice;
