@@ -401,6 +401,8 @@ void MapPainter::PaintRings(QPainter& painter, const MapViewport& viewport) {
         if (ring % 2 == 1 && ring != RingCount) pen.setDashPattern({6, 4});
         painter.setPen(pen);
         painter.drawEllipse(origin, radiusPx, radiusPx);
+        // Labels need room between the rings; from afar only the outer ring keeps its label.
+        if (RingStepKm / kmPerPixel < 24 && ring != RingCount) continue;
         const QString label = QString("%1 km").arg(QLocale(QLocale::English).toString(static_cast<int>(km)));
         HaloText(painter, CentredBaseline(origin + QPointF(0, -radiusPx), label, font), label, font,
                  colours::Text);
