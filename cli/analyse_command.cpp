@@ -10,6 +10,7 @@
 #include "analysis/locator.h"
 #include "analysis/spot_analyser.h"
 #include "analysis/text.h"
+#include "cli/map_picture.h"
 #include "cli/output_format.h"
 #include "display/line_preparation.h"
 #include "display/render.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage: velkaro-analyse --locator LOC [--columns telnet|web] [--format text|ansi|json] [FILE]\n"
+    "       velkaro-analyse --map PICTURE.png --locator LOC [--size 1200x900] [--columns telnet|web] [FILE]\n"
     "\n"
     "Analyses DX-cluster spot lines from FILE (or standard input when FILE is absent or \"-\")\n"
     "and prints each spot as VELKARO shows it, with MUF, midpoint, FOT, far point, azimuth\n"
@@ -32,6 +34,8 @@ constexpr std::string_view Usage =
     "  --format text    the displayed text (default); control characters show as U+FFFD\n"
     "  --format ansi    the text with its magenta and grey pieces coloured\n"
     "  --format json    one JSON object per line with the analysed fields and coloured pieces\n"
+    "  --map PICTURE    draw the map of the spots' Es paths around LOC into a PNG file instead\n"
+    "  --size WxH       the picture's size in pixels (default 1200x900)\n"
     "  --help           this text\n"
     "  --version        the program version\n";
 
@@ -43,6 +47,8 @@ struct Options {
     std::string File = "-";
     bool Help = false;
     bool Version = false;
+    std::optional<std::string> MapFile;
+    std::optional<PictureSize> MapSize;
 };
 
 struct UsageError {
@@ -94,6 +100,15 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
                 options.Format = OutputFormat::Json;
             else
                 return UsageError{"--format must be text, ansi or json"};
+        } else if (name == "--map") {
+            options.MapFile = takeValue();
+            if (!options.MapFile || options.MapFile->empty())
+                return UsageError{"--map needs the name of a PNG file"};
+        } else if (name == "--size") {
+            const auto size = takeValue();
+            options.MapSize = size ? ParsePictureSize(*size) : std::nullopt;
+            if (!options.MapSize)
+                return UsageError{"--size must be WIDTHxHEIGHT, e.g. 1200x900 (64 to 6000 pixels each)"};
         } else if (name.starts_with("-") && name != "-") {
             return UsageError{"unknown option '" + args[i] + "'"};
         } else if (fileGiven) {
@@ -103,6 +118,8 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             fileGiven = true;
         }
     }
+    if (options.MapSize && !options.MapFile)
+        return UsageError{"--size needs --map"};
     return std::nullopt;
 }
 
@@ -177,6 +194,10 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         }
         in = &file;
     }
+    if (options.MapFile)
+        return WriteMapPicture({*options.MapFile, options.MapSize.value_or(DefaultPictureSize),
+                                AsciiUpper(options.Locator), options.WebColumns, options.File},
+                               *in, err);
 
     LinePrinter printer(options, out);
     std::string line;
