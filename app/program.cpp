@@ -85,10 +85,10 @@ void Program::ConnectSignals() {
     QObject::connect(&replay_, &SpotFileReplay::spotLineReplayed, &window_,
                      [this](const std::string& line) { ShowLiveSpot(line); });
     QObject::connect(&replay_, &SpotFileReplay::replayProgress, &window_,
-                     [this](qint64 done, qint64 total) { window_.ShowReplayProgress(done, total); });
-    QObject::connect(&replay_, &SpotFileReplay::replayFinished, &window_, [this] { ReplayEnded(); });
+                     [this](qint64 done, qint64 total) { ShowReplayProgress(done, total); });
+    QObject::connect(&replay_, &SpotFileReplay::replayFinished, &window_, [this] { ReplayEnded(true); });
     QObject::connect(&replay_, &SpotFileReplay::replayFailed, &window_, [this](const QString& message) {
-        ReplayEnded();
+        ReplayEnded(false);
         presenter_.ShowMessage(
             {message.toStdString(), "Attention!", MessageIcon::Exclamation, MessageButtons::Ok});
     });

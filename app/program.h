@@ -150,7 +150,9 @@ private:
     QString ChooseReplayFile();
     void ReplaySpotFile();
     void LoadDebugFile();
-    void ReplayEnded();
+    void ShowReplayProgress(qint64 done, qint64 total);
+    // Finished reading, or stopped because the file could not be read.
+    void ReplayEnded(bool finished);
     void ConsoleConnect();
     void SaveDebugFile();
 
@@ -183,6 +185,7 @@ private:
     UpdateChecker updates_;
 
     SourceMode mode_ = SourceMode::Telnet;
+    std::string replayFileName_;         // the file being replayed, for the status line
     QString chosenReplayFile_;           // chosen before the switch to the replay, which then takes it
     std::optional<SourceMode> arranged_; // the mode the window and the sources are set up for
     bool firstRun_ = false;

@@ -13,6 +13,10 @@ std::string SiteOf(const std::string& pageUrl) {
         .toStdString();
 }
 
+std::string SpotsText(std::int64_t spots) {
+    return std::to_string(spots) + (spots == 1 ? " spot" : " spots");
+}
+
 } // namespace
 
 std::string TryingToConnectCaption(const TelnetSettings& node) {
@@ -43,6 +47,21 @@ StatusLook ListenStatus(const std::string& pageUrl) {
 StatusLook WebFailureStatus(const std::string& pageUrl, const std::string& reason) {
     return {"Can't connect to " + SiteOf(pageUrl) + ": " + reason + " - trying again at the next refresh",
             StatusRed};
+}
+
+StatusLook ReplayStatus(const std::string& fileName, std::int64_t bytesDone, std::int64_t bytesTotal,
+                        std::int64_t spots) {
+    const std::int64_t percent = bytesTotal > 0 ? bytesDone * 100 / bytesTotal : 100;
+    return {" Replaying " + fileName + ": " + std::to_string(percent) + " % read, " + SpotsText(spots),
+            StatusWhite};
+}
+
+StatusLook ReplayFinishedStatus(const std::string& fileName, std::int64_t spots) {
+    return {" finished: " + SpotsText(spots) + " from " + fileName, StatusYellow};
+}
+
+StatusLook ReplayFailedStatus(const std::string& fileName) {
+    return {" Replay of " + fileName + " stopped: the file could not be read", StatusRed};
 }
 
 } // namespace velkaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "display/palette.h"
@@ -37,5 +38,11 @@ StatusLook TelnetStatus(TelnetState state, const TelnetSettings& node);
 StatusLook ListenStatus(const std::string& pageUrl);
 // A refresh that could not fetch the page; the next one tries again.
 StatusLook WebFailureStatus(const std::string& pageUrl, const std::string& reason);
+
+// A recorded file being replayed: its name, how far through it is and the spots so far.
+StatusLook ReplayStatus(const std::string& fileName, std::int64_t bytesDone, std::int64_t bytesTotal,
+                        std::int64_t spots);
+StatusLook ReplayFinishedStatus(const std::string& fileName, std::int64_t spots);
+StatusLook ReplayFailedStatus(const std::string& fileName);
 
 } // namespace velkaro

@@ -93,13 +93,14 @@ TEST_F(SetupTest, SaveSwitchesFromTelnetToWebToFileAndBackToTelnet) {
     EXPECT_EQ(program->Mode(), SourceMode::File);
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].Title, "Select the File...");
-    EXPECT_EQ(fileRequests[0].Filter, "E-skip files (*.txt, *.txt);;all files (*.*)");
+    EXPECT_EQ(fileRequests[0].Filter, "Spot files (*.txt *.log);;All files (*)");
     EXPECT_EQ(fileRequests[0].Folder.toStdString(), Folder().string());
     EXPECT_FALSE(program->RefreshTimerRunning());
     EXPECT_EQ(PaneFontSize(0), 10);
-    EXPECT_FALSE(Status().isVisible());
+    EXPECT_TRUE(StatusText().starts_with(" Replaying recorded.txt: ")) << StatusText();
     EXPECT_EQ(Window().OwnCallWidget().text(), "CALL !NOCALL!");
     ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));
+    EXPECT_EQ(StatusText(), " finished: 1 spot from recorded.txt");
     EXPECT_NE(Shown(3).find("QX9RR"), std::string::npos);
     EXPECT_EQ(Shown(0).find("QX1AA"), std::string::npos);
     EXPECT_NE(Settings().find("[Call]\r\nOwnCall=!NOCALL!\r\n"), std::string::npos);
