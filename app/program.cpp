@@ -8,6 +8,7 @@
 #include "analysis/text.h"
 #include "app/station_prompts.h"
 #include "app/status_line.h"
+#include "display/column_heading.h"
 #include "display/spot_lines.h"
 #include "ui/widget_look.h"
 
@@ -205,7 +206,9 @@ void Program::SwitchTo(SourceMode mode) {
     mode_ = mode;
     StopSources();
     arranged_ = mode;
-    analyser_.SetColumns(mode == SourceMode::Web ? WebColumns : TelnetColumns);
+    const ColumnTable& columns = mode == SourceMode::Web ? WebColumns : TelnetColumns;
+    analyser_.SetColumns(columns);
+    window_.SetColumnHeading(ColumnHeading(columns));
     window_.HideStatus();
     window_.HideActivity();
     // Reconnecting to a node keeps what it sent before; any other switch starts afresh.

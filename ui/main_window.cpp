@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "display/column_heading.h"
 #include "display/tab_route.h"
 #include "ui/widget_look.h"
 
@@ -114,6 +115,7 @@ MainWindow::MainWindow(SpotLog& log, QWidget* parent)
 
     // Sized for the larger of the sources' fonts.
     SetSpotPointSize(TelnetPointSize);
+    SetColumnHeading(ColumnHeading(TelnetColumns));
     SetFirstSize();
 }
 
@@ -136,6 +138,11 @@ void MainWindow::SetSelectedTab(int tab) {
 void MainWindow::SetSpotPointSize(int points) {
     for (SpotLogView* view : views_)
         view->SetPointSize(points);
+}
+
+void MainWindow::SetColumnHeading(std::string_view heading) {
+    for (SpotLogView* view : views_)
+        view->SetHeading(QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size())));
 }
 
 void MainWindow::ShowStatus(std::string_view text, Colour background) {

@@ -47,6 +47,8 @@ public:
     int SelectedTab() const;
     void SetSelectedTab(int tab);
     void SetSpotPointSize(int points);
+    // The titles over the tabs' columns, for the layout of the lines they show.
+    void SetColumnHeading(std::string_view heading);
 
     void ShowStatus(std::string_view text, Colour background);
     // The status line as every source starts: hidden.

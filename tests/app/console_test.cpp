@@ -117,7 +117,8 @@ TEST_F(ConsoleTest, LoadingADebugFileReplaysItWithTheButtonDisabledMeanwhile) {
 TEST_F(ConsoleTest, TheStatusLineFollowsTheReplay) {
     StartLoggedIn();
     std::string lines;
-    for (int i = 0; i < 20000; ++i) lines += EsSpot + "a line of node chatter\r\n";
+    for (int i = 0; i < 20000; ++i)
+        lines += EsSpot + "a line of node chatter\r\n";
     chosenFile = dir.filePath("big.log");
     WriteBytes(chosenFile.toStdString(), lines);
     Console().LoadDebugFileButton().click();
