@@ -41,6 +41,7 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
       }) {
     refreshTimer_.setInterval(std::chrono::seconds(1));
     ConnectSignals();
+    ConnectMap();
 }
 
 Program::~Program() {

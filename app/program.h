@@ -40,6 +40,7 @@
 #include "info/update_checker.h"
 #include "info/update_page.h"
 #include "info/url_opener.h"
+#include "map/log_paths.h"
 #include "sources/page_fetcher.h"
 #include "sources/spot_file_replay.h"
 #include "sources/telnet_session.h"
@@ -156,6 +157,11 @@ private:
     void ConsoleConnect();
     void SaveDebugFile();
 
+    void ConnectMap();
+    // The log or the own station changed: the map is drawn anew when it is in view.
+    void MapChanged();
+    void RedrawMap();
+
     ProgramEnvironment environment_;
     MessagePresenter& presenter_;
     FileChooser chooseFile_;
@@ -183,6 +189,9 @@ private:
     WebRefreshCycle web_;
     QTimer refreshTimer_;
     UpdateChecker updates_;
+    LogPaths mapPaths_;
+    QTimer mapTimer_;
+    bool mapStale_ = true;
 
     SourceMode mode_ = SourceMode::Telnet;
     std::string replayFileName_;         // the file being replayed, for the status line

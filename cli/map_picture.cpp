@@ -18,6 +18,7 @@
 #include "analysis/text.h"
 #include "display/line_preparation.h"
 #include "map/coastline_files.h"
+#include "map/log_paths.h"
 #include "map/map_painter.h"
 #include "map/spot_paths.h"
 
@@ -77,9 +78,7 @@ std::optional<PictureSize> ParsePictureSize(std::string_view text) {
 }
 
 MapScene MapSceneOfLines(std::istream& in, const std::string& ownLocator, bool webColumns) {
-    MapScene scene;
-    scene.OwnLocator = ownLocator;
-    scene.OwnStation = LocatorToLatLon(ownLocator.size() == 4 ? ownLocator + "??" : ownLocator).Centre;
+    MapScene scene = SceneAround(ownLocator);
     SpotAnalyser analyser(webColumns ? WebColumns : TelnetColumns, ownLocator);
     std::string line;
     while (std::getline(in, line)) {

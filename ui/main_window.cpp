@@ -76,6 +76,9 @@ MainWindow::MainWindow(SpotLog& log, QWidget* parent)
         const std::string_view caption = TabCaptions[static_cast<std::size_t>(tab)];
         tabs_->addTab(tabView, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     }
+    map_ = new MapView;
+    map_->setObjectName(QStringLiteral("mapView"));
+    tabs_->addTab(map_, QStringLiteral("Map"));
 
     auto* central = new QWidget;
     SetBackground(*central, WindowColour);
@@ -112,6 +115,9 @@ MainWindow::MainWindow(SpotLog& log, QWidget* parent)
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::aboutRequested);
     connect(exitButton_, &QPushButton::clicked, this, &MainWindow::endRequested);
     connect(statusLine_, &ClickableLabel::clicked, this, &MainWindow::statusClicked);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == MapTab) emit mapShown();
+    });
 
     // Sized for the larger of the sources' fonts.
     SetSpotPointSize(TelnetPointSize);
@@ -129,6 +135,10 @@ void MainWindow::SetFirstSize() {
 
 int MainWindow::SelectedTab() const {
     return tabs_->currentIndex();
+}
+
+bool MainWindow::MapShown() const {
+    return tabs_->currentIndex() == MapTab && isVisible() && !isMinimized();
 }
 
 void MainWindow::SetSelectedTab(int tab) {
