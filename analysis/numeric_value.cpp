@@ -39,45 +39,44 @@ long long DecimalMagnitude(const std::string& number) {
 } // namespace
 
 double NumericValue(std::string_view text) {
-    std::string compact;
-    compact.reserve(text.size());
-    for (char c : text)
-        if (!IsBlank(c))
-            compact += c;
-
-    // Rebuild the number in the form std::from_chars reads (no '+', exponent as 'e'),
-    // so the result does not depend on the C locale.
-    std::string number;
+    // The text is read with its blanks left out: next() is the character after them, or '\0'.
     std::size_t i = 0;
+    const auto next = [&] {
+        while (i < text.size() && IsBlank(text[i]))
+            ++i;
+        return i < text.size() ? text[i] : '\0';
+    };
+    // Rebuilt in the form std::from_chars reads (no '+', exponent as 'e'), so the result does
+    // not depend on the C locale.
+    std::string number;
     bool negative = false;
-    if (i < compact.size() && (compact[i] == '+' || compact[i] == '-'))
-        negative = compact[i++] == '-';
+    if (const char sign = next(); sign == '+' || sign == '-') {
+        negative = sign == '-';
+        ++i;
+    }
     bool seenPoint = false;
     bool seenDigit = false;
-    for (; i < compact.size(); ++i) {
-        const char c = compact[i];
-        if (IsDigit(c)) {
-            number += c;
-            seenDigit = true;
-        } else if (c == '.' && !seenPoint) {
-            number += c;
-            seenPoint = true;
-        } else {
-            break;
-        }
+    for (char c = next(); IsDigit(c) || (c == '.' && !seenPoint); c = next()) {
+        seenDigit = seenDigit || IsDigit(c);
+        seenPoint = seenPoint || c == '.';
+        number += c;
+        ++i;
     }
     if (!seenDigit)
         return 0.0;
-    if (i < compact.size() && (compact[i] == 'E' || compact[i] == 'e' || compact[i] == 'D' || compact[i] == 'd')) {
+    if (const char e = next(); e == 'E' || e == 'e' || e == 'D' || e == 'd') {
+        ++i;
         std::string exponent = "e";
-        std::size_t j = i + 1;
-        if (j < compact.size() && (compact[j] == '+' || compact[j] == '-'))
-            exponent += compact[j++];
-        const std::size_t firstDigit = j;
-        while (j < compact.size() && IsDigit(compact[j]))
-            exponent += compact[j++];
-        if (j > firstDigit)
-            number += exponent;
+        if (const char sign = next(); sign == '+' || sign == '-') {
+            exponent += sign;
+            ++i;
+        }
+        const std::size_t withoutDigits = exponent.size();
+        for (char c = next(); IsDigit(c); c = next()) {
+            exponent += c;
+            ++i;
+        }
+        if (exponent.size() > withoutDigits) number += exponent;
     }
 
     double value = 0.0;

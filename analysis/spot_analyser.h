@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "analysis/fields.h"
+#include "analysis/locator.h"
 #include "analysis/spot.h"
 
 namespace velkaro {
@@ -41,6 +42,7 @@ private:
     std::string ownLocator_;
     AnalysisListener* listener_;
     Spot spot_;
+    LocatorsFound found_; // kept so that its strings keep their room
 };
 
 } // namespace velkaro

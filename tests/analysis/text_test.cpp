@@ -14,12 +14,21 @@ TEST(Text, ColumnsCountCharactersNotBytes) {
     EXPECT_EQ(CharLeft(line, 4), "Grüß");
     EXPECT_EQ(CharRest(line, 5), "e 73");
     EXPECT_EQ(CharPosition(line, line.find('7')), 7U);
+    // A wide character ahead of an ASCII range still moves it.
+    EXPECT_EQ(CharMid("ü 73", 3, 2), "73");
+    EXPECT_EQ(CharMid("73 ü", 1, 2), "73");
+    EXPECT_EQ(CharMid("73 ü", 4, 5), "ü");
 }
 
 TEST(Text, TrimsOnlySpaces) {
     EXPECT_EQ(TrimSpaces("  a b  "), "a b");
     EXPECT_EQ(TrimSpaces("\ta\r"), "\ta\r");
     EXPECT_EQ(TrimSpaces("   "), "");
+    for (const char* text : {"  a b  ", "\ta\r", "   ", "", "x"}) {
+        std::string inPlace = text;
+        TrimSpacesInPlace(inPlace);
+        EXPECT_EQ(inPlace, TrimSpaces(text)) << text;
+    }
 }
 
 TEST(Text, UpperCasesAsciiLettersOnly) { EXPECT_EQ(AsciiUpper("jn58kh äb"), "JN58KH äB"); }
