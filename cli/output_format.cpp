@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/text.h"
+#include "cli/shortest_number.h"
 #include "display/palette.h"
 
 // Bytes that need no care go over in runs.
@@ -108,8 +109,7 @@ template <typename Float> void AppendJsonNumber(OutputBlock& out, Float value) {
         out.Append("null");
         return;
     }
-    char* room = out.Room(32); // the longest a float or a double takes
-    out.WrittenUpTo(std::to_chars(room, room + 32, value).ptr);
+    out.WrittenUpTo(WriteShortest(out.Room(32), value));
 }
 
 // The end of a piece's object: its colour as "#RRGGBB".

@@ -1,5 +1,9 @@
 #include "analysis/text.h"
 
+#include <algorithm>
+#include <random>
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace velkaro {
@@ -43,6 +47,30 @@ TEST(Text, DecodesUtf8WhereValidElseWindows1252) {
     EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));     // surrogate
     EXPECT_FALSE(IsValidUtf8("\xE2\x82"));         // cut short
     EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x93\xA1"));  // four bytes
+}
+
+// Across the eight-byte words and their ends: the first control or given byte, as a plain
+// loop finds it.
+TEST(Text, FindsTheFirstControlOrGivenByte) {
+    const auto plainly = [](std::string_view text, std::size_t from) {
+        for (std::size_t i = from; i < text.size(); ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            if (c < 0x20 || c == '"' || c == 0x7F || c == 0xC2) return i;
+        }
+        return text.size();
+    };
+    const char bytes[] = {'a', ' ', '"', '\x7F', '\xC2', '\xC3', '\x1F', '\0', '\x20', '\xFF', '~', '!'};
+    std::mt19937 random(5);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text(random() % 40, 'a');
+        for (int k = 0, n = static_cast<int>(random() % 3); k < n && !text.empty(); ++k)
+            text[random() % text.size()] = bytes[random() % std::size(bytes)];
+        const std::size_t from = text.empty() ? 0 : random() % (text.size() + 1);
+        ASSERT_EQ((FindControlOr<'"', '\x7F', '\xC2'>(text, from)), plainly(text, from))
+            << text << " from " << from;
+        ASSERT_EQ(IsAscii(text), std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; }))
+            << text;
+    }
 }
 
 } // namespace
