@@ -25,6 +25,10 @@ constexpr bool HasByteBelow(std::uint64_t word, unsigned char n) {
 constexpr bool HasByte(std::uint64_t word, char c) {
     return HasByteBelow(word ^ (EveryByte * static_cast<unsigned char>(c)), 1);
 }
+// Some byte is above n (n below 0x7F): adding 0x7F - n to it sets its top bit.
+constexpr bool HasByteAbove(std::uint64_t word, unsigned char n) {
+    return (((word + EveryByte * (0x7F - n)) | word) & TopBits) != 0;
+}
 } // namespace detail
 
 // The position of the first byte from `from` on that is a control character (below 0x20) or
@@ -39,6 +43,23 @@ template <char... Others> std::size_t FindControlOr(std::string_view text, std::
     for (; i < text.size(); ++i)
         if (static_cast<unsigned char>(text[i]) < 0x20 || ((text[i] == Others) || ...)) return i;
     return text.size();
+}
+
+// True when every byte is printable ASCII (0x20 to 0x7E) and none is one of Others.
+template <char... Others> bool IsPrintableAscii(std::string_view text) {
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (detail::HasByteBelow(word, 0x20) || detail::HasByteAbove(word, 0x7E) ||
+            (detail::HasByte(word, Others) || ...))
+            return false;
+    }
+    for (; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte > 0x7E || ((text[i] == Others) || ...)) return false;
+    }
+    return true;
 }
 
 // The part of text that starts at the 1-based character position start and is at most

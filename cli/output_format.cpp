@@ -195,8 +195,7 @@ void AppendJsonLine(OutputBlock& out, const AnalysedLine& line) {
 } // namespace
 
 bool IsPlainLine(std::string_view line) {
-    // ASCII is enough to rule out 0xC2; a line of other text takes the careful way.
-    return IsAscii(line) && FindControlOr<'"', '\\', '\x7F'>(line, 0) == line.size();
+    return IsPrintableAscii<'"', '\\'>(line);
 }
 
 void AppendLine(OutputBlock& out, const AnalysedLine& line, OutputFormat format) {

@@ -46,8 +46,12 @@ void BracketBareTags(std::string& text) {
     };
     std::vector<Occurrence> found;
     const std::string_view given = text;
-    for (std::size_t i = 0; i + 3 < given.size(); ++i) {
-        if (given[i] != ' ' || !StartsATag[static_cast<unsigned char>(given[i + 1])]) continue;
+    for (std::size_t i = given.find(' '); i != std::string_view::npos; i = given.find(' ', i + 1)) {
+        // Of a run of blanks only the last can open a tag.
+        while (i + 1 < given.size() && given[i + 1] == ' ')
+            ++i;
+        if (i + 3 >= given.size()) break;
+        if (!StartsATag[static_cast<unsigned char>(given[i + 1])]) continue;
         for (std::size_t row = 0; row < TagSpellings.size(); ++row) {
             const std::string_view search = TagSpellings[row].Search;
             if (search[1] == given[i + 1] && given.substr(i).starts_with(search)) found.push_back({row, i});

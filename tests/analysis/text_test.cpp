@@ -70,6 +70,9 @@ TEST(Text, FindsTheFirstControlOrGivenByte) {
             << text << " from " << from;
         ASSERT_EQ(IsAscii(text), std::all_of(text.begin(), text.end(), [](char c) { return c >= 0; }))
             << text;
+        const bool printable =
+            std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+        ASSERT_EQ((IsPrintableAscii<'"'>(text)), printable && text.find('"') == std::string::npos) << text;
     }
 }
 
