@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -117,7 +118,7 @@ public:
           analyser_(options.WebColumns ? WebColumns : TelnetColumns, AsciiUpper(options.Locator)) {}
 
     void Print(std::string_view rawLine) {
-        // Nearly every line is valid UTF-8 without bells: it is used as it is.
+        // Nearly every line is valid UTF-8 and holds no bell: it is used as it is.
         std::string_view line = rawLine;
         if (!IsValidUtf8(line)) {
             decoded_ = DecodeBytes(line);
