@@ -43,22 +43,29 @@ constexpr std::array<TagTest, 53> TagTests = {{
     {Test::Starts, "MUF2 ", "MUF"}, {Test::Ends, " MUF2", "MUF"},
 }};
 
-// The ASCII characters of a text. A tag can only stand in a text that holds all of its.
+// The characters of a text. A tag can only stand in a text that holds all of its.
+// Every tag is made of the characters from the blank to the underscore (0x20 to 0x5F), so a
+// set of those, one bit each, is all a text needs.
 class CharacterSet {
 public:
     constexpr CharacterSet() = default;
     constexpr explicit CharacterSet(std::string_view text) {
         for (char c : text)
-            if (const auto code = static_cast<unsigned char>(c); code < 128)
-                bits_[code / 64] |= std::uint64_t{1} << (code % 64);
+            if (const auto code = static_cast<unsigned>(static_cast<unsigned char>(c)) - 0x20; code < 64)
+                bits_ |= std::uint64_t{1} << code;
     }
-    constexpr bool HoldsAll(const CharacterSet& other) const {
-        return (other.bits_[0] & ~bits_[0]) == 0 && (other.bits_[1] & ~bits_[1]) == 0;
-    }
+    constexpr bool HoldsAll(const CharacterSet& other) const { return (other.bits_ & ~bits_) == 0; }
 
 private:
-    std::array<std::uint64_t, 2> bits_{};
+    std::uint64_t bits_ = 0;
 };
+
+static_assert([] {
+    for (const TagTest& test : TagTests)
+        for (char c : test.Tag)
+            if (c < 0x20 || c > 0x5F) return false;
+    return true;
+}());
 
 // The characters of each tag, made when compiling.
 constexpr std::array<CharacterSet, TagTests.size()> TagCharacters = [] {
