@@ -5,7 +5,9 @@
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "analysis/locator.h"
 #include "analysis/spot_analyser.h"
@@ -124,7 +126,8 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
 }
 
 // Analyses the lines one by one with one current spot, so what carries over from line to
-// line (the last Es path) is what the program's panes would show.
+// line (the last Es path) is what the program's panes would show. The output is held and
+// written in large blocks.
 class LinePrinter {
 public:
     LinePrinter(const Options& options, std::ostream& out)
@@ -132,31 +135,80 @@ public:
           analyser_(options.WebColumns ? WebColumns : TelnetColumns, AsciiUpper(options.Locator)) {}
 
     void Print(std::string_view rawLine) {
-        const std::string line = DecodeBytes(rawLine);
-        std::string shown;
+        // Nearly every line is valid UTF-8 and holds no bell: it is used as it is.
+        std::string_view line = rawLine;
+        if (!IsValidUtf8(line)) {
+            decoded_ = DecodeBytes(line);
+            line = decoded_;
+        }
         bool computed = false;
+        bool plain = false; // all that is shown comes from the line analysed
         if (options_.WebColumns) {
             const std::string decoded = DecodeWebLine(TrimSpaces(line));
             computed = analyser_.AnalyseSpotLine(decoded);
-            shown = RebuildWebLine(decoded, analyser_.CurrentSpot(), analyser_.ActiveColumns());
+            plain = IsPlainLine(decoded);
+            shown_ = RebuildWebLine(decoded, analyser_.CurrentSpot(), analyser_.ActiveColumns());
         } else {
-            const std::string chunk = RemoveBellPairs(line);
-            if (!IsTelnetSpotLine(chunk))
-                return;
-            shown = PrepareLiveLine(chunk);
-            computed = analyser_.AnalyseSpotLine(shown);
+            if (line.find('\a') != std::string_view::npos) {
+                chunk_ = RemoveBellPairs(line);
+                line = chunk_;
+            }
+            if (!IsTelnetSpotLine(line)) return;
+            shown_ = PrepareLiveLine(line);
+            computed = analyser_.AnalyseSpotLine(shown_);
+            plain = IsPlainLine(shown_);
         }
         const Spot& spot = analyser_.CurrentSpot();
-        std::vector<Piece> pieces = RenderSpotPieces(shown, spot, analyser_.OwnLocator());
-        pieces.pop_back(); // the line end
-        out_ << FormatLine({spot, computed, TabRoute(spot), std::move(pieces)}, options_.Format);
+        RenderSpotPieces(shown_, spot, analyser_.OwnLocator(), pieces_);
+        const std::span<const Piece> withoutLineEnd(pieces_.data(), pieces_.size() - 1);
+        AppendLine(output_, {spot, computed, TabRoute(spot), withoutLineEnd, plain}, options_.Format);
+        if (output_.Size() >= BlockSize) Flush();
+    }
+
+    void Flush() {
+        out_.write(output_.Text().data(), static_cast<std::streamsize>(output_.Size()));
+        output_.Clear();
     }
 
 private:
+    static constexpr std::size_t BlockSize = 1 << 16;
+
     const Options& options_;
     std::ostream& out_;
     SpotAnalyser analyser_;
+    std::string decoded_;
+    std::string chunk_;
+    std::string shown_;
+    std::vector<Piece> pieces_;
+    OutputBlock output_;
 };
+
+// Hands each line of the stream to print as getline cuts them, without the CR of a CR LF line
+// end; reads in large blocks. A line that runs over a block's end is put together first.
+template <typename PrintLine> void ForEachLine(std::istream& in, PrintLine print) {
+    const auto printWithoutCr = [&](std::string_view line) {
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        print(line);
+    };
+    std::vector<char> block(1 << 16);
+    std::string started;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        std::string_view data(block.data(), static_cast<std::size_t>(in.gcount()));
+        for (auto end = data.find('\n'); end != std::string_view::npos; end = data.find('\n')) {
+            if (started.empty()) {
+                printWithoutCr(data.substr(0, end));
+            } else {
+                started.append(data.substr(0, end));
+                printWithoutCr(started);
+                started.clear();
+            }
+            data.remove_prefix(end + 1);
+        }
+        started.append(data);
+    }
+    if (!started.empty()) printWithoutCr(started);
+}
 
 } // namespace
 
@@ -200,12 +252,8 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
                                *in, err);
 
     LinePrinter printer(options, out);
-    std::string line;
-    while (std::getline(*in, line)) {
-        if (line.ends_with('\r'))
-            line.pop_back();
-        printer.Print(line);
-    }
+    ForEachLine(*in, [&](std::string_view line) { printer.Print(line); });
+    printer.Flush();
     if (in->bad()) {
         err << "velkaro-analyse: cannot read '" << options.File << "': " << std::strerror(errno) << "\n";
         return 2;

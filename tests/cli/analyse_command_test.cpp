@@ -60,6 +60,29 @@ TEST(AnalyseCommand, WebColumnsPrintEveryLineRebuilt) {
                          "    MUF= 52MHz@JN03  FOT= 50MHz -> IM86 AZ=216 EL=  3\n" + "    \n");
 }
 
+// Input is read and output written in blocks of 64 KiB: lines that run over a block's end and
+// output far larger than a block come through whole and in order.
+TEST(AnalyseCommand, LinesAndOutputAcrossBlocksComeThroughWhole) {
+    const std::string esLine = EsSpot.substr(6) + "    MUF= 52MHz@JN03  FOT= 50MHz -> IM86 AZ=216 EL=  3\n";
+    std::string input, expected;
+    for (int i = 0; i < 3000; ++i) {
+        input += i % 2 == 0 ? EsSpot + "\r\n" : MsSpot + "\n";
+        expected +=
+            i % 2 == 0 ? esLine : "SM5XYZ:   144370.0  OH1ABC       KP20<MS>26 pings               1251Z\n";
+    }
+    const Result r = RunCommand({"--locator", "JO40AA"}, input);
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out, expected);
+
+    // A web line of 200,000 characters, and the last line without its line end.
+    const std::string longLine = "QX1AA       50313.0    QZ2BB        " + std::string(200000, 'x');
+    const Result web = RunCommand({"--locator", "JO40AA", "--columns", "web"}, longLine + "\nQX2BB\r");
+    EXPECT_EQ(web.Status, 0);
+    const std::string shownLong = longLine.substr(0, 69) + "  " + longLine.substr(71, 4) + " " +
+                                  longLine.substr(76, 2) + " " + longLine.substr(79, 5) + "\n";
+    EXPECT_EQ(web.Out, shownLong + "QX2BB    \n");
+}
+
 // The value of a JSON number key in one object line (enough for these flat values).
 std::string JsonValue(const std::string& json, const std::string& key) {
     const auto start = json.find("\"" + key + "\":");
