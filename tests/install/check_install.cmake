@@ -31,7 +31,9 @@ endif()
 
 # The installed programs run from where they are.
 foreach(program velkaro-analyse velkaro)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${root}/bin/${program} --version
+    # Without any display: --version needs no window system.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            ${root}/bin/${program} --version
         RESULT_VARIABLE result OUTPUT_VARIABLE version ERROR_VARIABLE errors)
     if(NOT result EQUAL 0 OR NOT version MATCHES "^(velkaro )?[0-9]+\\.[0-9]+\n$")
         message(FATAL_ERROR "${program} --version gave ${result}: ${version}${errors}")

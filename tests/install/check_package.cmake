@@ -64,10 +64,11 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "appstreamcli validate:\n${output}")
 endif()
 
-# The programs run from the unpacked package; the desktop program without a display through
-# Qt's offscreen platform.
+# The programs run from the unpacked package, without any display: --version needs no window
+# system.
 foreach(program velkaro-analyse velkaro)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen "${root}${PREFIX}/bin/${program}" --version
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            "${root}${PREFIX}/bin/${program}" --version
         RESULT_VARIABLE result OUTPUT_VARIABLE printed ERROR_VARIABLE errors)
     if(NOT result EQUAL 0 OR NOT printed MATCHES "^(velkaro )?${VERSION}\n$")
         message(FATAL_ERROR "${program} --version from the package gave ${result}: ${printed}${errors}")
