@@ -201,10 +201,10 @@ void WholeRefresh(benchmark::State& state) {
     ShownTabs tabs;
     SpotAnalyser analyser(WebColumns, "JO40AA");
     PageFetcher fetcher;
-    WebClusterPage page(fetcher, server.Url(PagePath));
+    WebClusterPage page(fetcher, server.Url(PagePath), [] { return std::chrono::sys_seconds{}; });
     WebRefreshCycle cycle(
         tabs.log, analyser, [&](std::function<void(WebPage)> done) { page.FetchSpotLines(std::move(done)); },
-        [&] { page.Cancel(); }, [] { return std::chrono::sys_seconds{}; });
+        [&] { page.Cancel(); });
     bool drawn = true;
     cycle.OnStage = [&](WebRefreshStage stage, const std::string&) {
         if (stage == WebRefreshStage::Failed || stage == WebRefreshStage::ServerDown) drawn = false;

@@ -55,7 +55,7 @@ protected:
         ProgramEnvironment environment;
         environment.Defaults = {"1.30", "DA0BCC", "127.0.0.1", node.PortText(), "JN58KH", "", "QX9Z"};
         environment.Presets = {"127.0.0.1", "127.0.0.1"};
-        environment.WebClusterUrl = web.Url(WebPagePath + "?count=200&range=3").toString().toStdString();
+        environment.DefaultFeedUrl = web.Url(WebPagePath + "?count=200&range=3").toString().toStdString();
         environment.UpdatePage = {updatePage, "1.30"};
         return environment;
     }

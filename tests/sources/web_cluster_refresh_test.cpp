@@ -20,11 +20,13 @@ using testing::Runs;
 using testing::WaitForEvent;
 
 using namespace std::chrono_literals;
+using std::chrono::June;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 const QString PagePath = "/DxSpots.aspx";
+constexpr std::chrono::sys_seconds FetchedAt = std::chrono::sys_days{2024y / June / 15} + 13h;
 
 // The lines of fixtures/web/spots.html as the tabs show them.
 const std::string EsShown = Columns({{1, "QX1AA"},
@@ -44,7 +46,7 @@ const std::string BlankShown = "    \n";
 
 struct WebSource {
     explicit WebSource(QUrl url, std::chrono::milliseconds timeout = PageFetcher::DefaultTransferTimeout)
-        : fetcher(timeout), page(fetcher, std::move(url)) {
+        : fetcher(timeout), page(fetcher, std::move(url), [this] { return now; }) {
         cycle.OnStage = [this](WebRefreshStage stage, const std::string& failure) {
             stages.push_back(stage);
             lastFailure = failure;
@@ -62,6 +64,7 @@ struct WebSource {
         return static_cast<int>(std::count(stages.begin(), stages.end(), WebRefreshStage::Drawn));
     }
 
+    std::chrono::sys_seconds now = FetchedAt;
     SpotLog log;
     SpotAnalyser analyser{WebColumns, "JO40AA"};
     PageFetcher fetcher;
@@ -70,7 +73,7 @@ struct WebSource {
     std::string lastFailure;
     WebRefreshCycle cycle{log, analyser,
                           [this](std::function<void(WebPage)> done) { page.FetchSpotLines(std::move(done)); },
-                          [this] { page.Cancel(); }, [] { return std::chrono::sys_seconds{}; }};
+                          [this] { page.Cancel(); }};
 };
 
 TEST(WebClusterRefresh, ShowsThePagesSpotLinesInPageOrderWithTheirColours) {
