@@ -11,6 +11,7 @@
 #include "analysis/spot_analyser.h"
 #include "analysis/text.h"
 #include "cli/output_format.h"
+#include "cli/web_mode.h"
 #include "display/line_preparation.h"
 #include "display/render.h"
 #include "velkaro/build_settings.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage: velkaro-analyse --locator LOC [--columns telnet|web] [--format text|ansi|json] [FILE]\n"
+    "       velkaro-analyse --web URL [--once] --locator LOC [--format text|ansi|json]\n"
     "\n"
     "Analyses DX-cluster spot lines from FILE (or standard input when FILE is absent or \"-\")\n"
     "and prints each spot as VELKARO shows it, with MUF, midpoint, FOT, far point, azimuth\n"
@@ -32,6 +34,9 @@ constexpr std::string_view Usage =
     "  --format text    the displayed text (default); control characters show as U+FFFD\n"
     "  --format ansi    the text with its magenta and grey pieces coloured\n"
     "  --format json    one JSON object per line with the analysed fields and coloured pieces\n"
+    "  --web URL        follow a web spot feed (DX Summit's JSON, HamQTH's CSV or the old page)\n"
+    "                   and print each new spot as it comes, until interrupted\n"
+    "  --once           with --web: print the spots of one answer, then end\n"
     "  --help           this text\n"
     "  --version        the program version\n";
 
@@ -43,6 +48,8 @@ struct Options {
     std::string File = "-";
     bool Help = false;
     bool Version = false;
+    std::optional<std::string> WebUrl;
+    bool Once = false;
 };
 
 struct UsageError {
@@ -94,6 +101,12 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
                 options.Format = OutputFormat::Json;
             else
                 return UsageError{"--format must be text, ansi or json"};
+        } else if (name == "--web") {
+            options.WebUrl = takeValue();
+            if (!options.WebUrl || !IsWebFeedUrl(*options.WebUrl))
+                return UsageError{"--web needs an http:// or https:// address"};
+        } else if (name == "--once") {
+            options.Once = true;
         } else if (name.starts_with("-") && name != "-") {
             return UsageError{"unknown option '" + args[i] + "'"};
         } else if (fileGiven) {
@@ -103,6 +116,8 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             fileGiven = true;
         }
     }
+    if (options.Once && !options.WebUrl) return UsageError{"--once needs --web"};
+    if (options.WebUrl && fileGiven) return UsageError{"--web reads no FILE"};
     return std::nullopt;
 }
 
@@ -167,6 +182,9 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
             << "' is not a valid locator: expected 4 or 6 characters such as JO40 or JO40AA\n";
         return 2;
     }
+
+    if (options.WebUrl)
+        return RunWebMode({*options.WebUrl, options.Once, AsciiUpper(options.Locator), options.Format}, out, err);
 
     std::ifstream file;
     std::istream* in = &standardInput;

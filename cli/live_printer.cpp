@@ -10,7 +10,7 @@ namespace velkaro {
 namespace {
 
 void Print(std::ostream& out, const LogLine& line, OutputFormat format) {
-    out << FormatLine({line.Record, line.EsPathComputed, line.Tabs, ShownPieces(line)}, format);
+    out << FormatLine({line.Record, line.EsPathComputed, line.Tabs, ShownPieces(line), line.ArrivalUtc}, format);
     out.flush(); // a reader at the other end of a pipe sees each spot as it comes
 }
 

@@ -105,6 +105,20 @@ private:
     std::string text_;
 };
 
+// "2024-06-15T12:46:07Z"
+std::string IsoTime(std::chrono::sys_seconds time) {
+    using namespace std::chrono;
+    const sys_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss<seconds> clock{time - day};
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
+    return text;
+}
+
 std::string JsonLine(const AnalysedLine& line) {
     const Spot& spot = line.Spot;
     JsonObject object;
@@ -118,6 +132,7 @@ std::string JsonLine(const AnalysedLine& line) {
     object.Add("Locator1", JsonString(spot.Locator1));
     object.Add("Locator2", JsonString(spot.Locator2));
     object.Add("Mode", JsonString(spot.Mode));
+    if (line.TimeUtc) object.Add("TimeUtc", JsonString(IsoTime(*line.TimeUtc)));
     std::string tabs;
     for (int tab = 0; tab < TabCount; ++tab)
         if (line.Tabs[static_cast<std::size_t>(tab)])

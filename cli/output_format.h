@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@ struct AnalysedLine {
     bool EsPathComputed;
     TabSet Tabs;
     std::vector<Piece> Pieces; // the line end left out
+    // When the spot came (a live source) or was spotted (a web feed); none for a file's line.
+    std::optional<std::chrono::sys_seconds> TimeUtc{};
 };
 
 // The output line for the spot, ending in "\n".
