@@ -67,10 +67,8 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             name = name.substr(0, name.find('='));
         }
         auto takeValue = [&]() -> std::optional<std::string> {
-            if (value)
-                return value;
-            if (i + 1 < args.size())
-                return args[++i];
+            if (value) return value;
+            if (i + 1 < args.size()) return args[++i];
             return std::nullopt;
         };
         if (name == "--help") {
@@ -79,8 +77,7 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             options.Version = true;
         } else if (name == "--locator") {
             const auto locator = takeValue();
-            if (!locator)
-                return UsageError{"--locator needs a value"};
+            if (!locator) return UsageError{"--locator needs a value"};
             options.Locator = *locator;
             options.LocatorGiven = true;
         } else if (name == "--columns") {
@@ -139,8 +136,7 @@ public:
             shown = RebuildWebLine(decoded, analyser_.CurrentSpot(), analyser_.ActiveColumns());
         } else {
             const std::string chunk = RemoveBellPairs(line);
-            if (!IsTelnetSpotLine(chunk))
-                return;
+            if (!IsTelnetSpotLine(chunk)) return;
             shown = PrepareLiveLine(chunk);
             computed = analyser_.AnalyseSpotLine(shown);
         }
@@ -184,7 +180,8 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
     }
 
     if (options.WebUrl)
-        return RunWebMode({*options.WebUrl, options.Once, AsciiUpper(options.Locator), options.Format}, out, err);
+        return RunWebMode({*options.WebUrl, options.Once, AsciiUpper(options.Locator), options.Format}, out,
+                          err);
 
     std::ifstream file;
     std::istream* in = &standardInput;
@@ -200,8 +197,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
     LinePrinter printer(options, out);
     std::string line;
     while (std::getline(*in, line)) {
-        if (line.ends_with('\r'))
-            line.pop_back();
+        if (line.ends_with('\r')) line.pop_back();
         printer.Print(line);
     }
     if (in->bad()) {

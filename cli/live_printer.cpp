@@ -10,13 +10,15 @@ namespace velkaro {
 namespace {
 
 void Print(std::ostream& out, const LogLine& line, OutputFormat format) {
-    out << FormatLine({line.Record, line.EsPathComputed, line.Tabs, ShownPieces(line), line.ArrivalUtc}, format);
+    out << FormatLine({line.Record, line.EsPathComputed, line.Tabs, ShownPieces(line), line.ArrivalUtc},
+                      format);
     out.flush(); // a reader at the other end of a pipe sees each spot as it comes
 }
 
 } // namespace
 
-LivePrinter::LivePrinter(OutputFormat format, const std::string& ownLocator, std::ostream& out, std::ostream& err)
+LivePrinter::LivePrinter(OutputFormat format, const std::string& ownLocator, std::ostream& out,
+                         std::ostream& err)
     : format_(format), live_(TelnetColumns, ownLocator), web_(WebColumns, ownLocator), out_(out), err_(err) {}
 
 void LivePrinter::PrintLiveLine(std::string_view line, std::chrono::sys_seconds arrival) {

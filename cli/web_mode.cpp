@@ -23,7 +23,8 @@ std::chrono::sys_seconds SystemNow() {
 class WebPoll {
 public:
     WebPoll(const WebModeOptions& options, LivePrinter& printer, std::function<void(int)> quit)
-        : options_(options), printer_(printer), quit_(std::move(quit)), follower_(options.Url, printer, SystemNow) {
+        : options_(options), printer_(printer), quit_(std::move(quit)),
+          follower_(options.Url, printer, SystemNow) {
         next_.setSingleShot(true);
         QObject::connect(&next_, &QTimer::timeout, [this] { Poll(); });
     }

@@ -160,7 +160,8 @@ TEST_F(SettingsFileTest, TheWebFeedRoundTripsAndAFileWithoutItReadsAsBefore) {
     const std::string url = "http://www.dxsummit.fi/api/v1/spots?limit=200&include=50MHz";
     const WindowPosition position{2160, 1440, 2, false};
     EXPECT_FALSE(Store().WriteAllSettings(settings, {"DL1ABC", "JO62QM", true, url, "15"}, position));
-    const std::string written = FirstRunFile + StoredPosition + "[WebFeed]\r\nUrl=" + url + "\r\nRefreshSeconds=15\r\n";
+    const std::string written =
+        FirstRunFile + StoredPosition + "[WebFeed]\r\nUrl=" + url + "\r\nRefreshSeconds=15\r\n";
     EXPECT_EQ(FileBytes(File()), written);
     Settings read;
     ASSERT_TRUE(Store().LoadSettings(read));
@@ -177,8 +178,16 @@ TEST(StoredWebRefresh, TakesWholeSecondsInItsRangeAndNothingElse) {
         std::string Text;
         std::optional<int> Seconds;
     } cases[] = {
-        {"60", 60}, {" 15 ", 15}, {"1", 1}, {"3600", 3600}, {"", std::nullopt}, {"0", std::nullopt},
-        {"-30", std::nullopt}, {"3601", std::nullopt}, {"30.5", std::nullopt}, {"30s", std::nullopt},
+        {"60", 60},
+        {" 15 ", 15},
+        {"1", 1},
+        {"3600", 3600},
+        {"", std::nullopt},
+        {"0", std::nullopt},
+        {"-30", std::nullopt},
+        {"3601", std::nullopt},
+        {"30.5", std::nullopt},
+        {"30s", std::nullopt},
         {"99999999999", std::nullopt},
     };
     for (const auto& c : cases) {

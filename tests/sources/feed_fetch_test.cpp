@@ -23,8 +23,10 @@ FetchResult Answer(int status, std::string body, std::string retryAfter = {}, bo
     FetchResult result;
     result.Opened = true;
     result.HttpStatus = status;
-    result.HttpReason = status == 200 ? "OK" : status == 404 ? "Not Found" : status == 429 ? "Too Many Requests"
-                                                                                         : "Service Unavailable";
+    result.HttpReason = status == 200   ? "OK"
+                        : status == 404 ? "Not Found"
+                        : status == 429 ? "Too Many Requests"
+                                        : "Service Unavailable";
     result.Body = std::move(body);
     result.RetryAfter = std::move(retryAfter);
     result.CutShort = cutShort;
@@ -58,15 +60,33 @@ TEST(ReadFeedFetch, TellsWhatEachAnswerCameTo) {
         {"HamQTH", Answer(200, csv), Outcome::SpotList, 5, "", {}},
         {"old page", Answer(200, page), Outcome::SpotList, 4, "", {}},
         {"empty list", Answer(200, "[]"), Outcome::SpotList, 0, "", {}},
-        {"JSON object", Answer(200, Fixture("feeds/dxsummit_error.json")), Outcome::NotASpotList, 0, "JSON object",
+        {"JSON object",
+         Answer(200, Fixture("feeds/dxsummit_error.json")),
+         Outcome::NotASpotList,
+         0,
+         "JSON object",
          {}},
-        {"cut JSON", Answer(200, Fixture("feeds/dxsummit_cut.json")), Outcome::NotASpotList, 0, "no JSON", {}},
+        {"cut JSON",
+         Answer(200, Fixture("feeds/dxsummit_cut.json")),
+         Outcome::NotASpotList,
+         0,
+         "no JSON",
+         {}},
         // Its whole lines would read, but a list cut short is no list of the latest spots.
         {"cut CSV", Answer(200, csvWholeLines, {}, true), Outcome::NotASpotList, 0, "cut short", {}},
         // The old page keeps the lines that came whole.
-        {"cut page", Answer(200, "<pre>" + page.substr(page.find("QX3CC"), 70) + "\n", {}, true), Outcome::SpotList,
-         2, "", {}},
-        {"server's error page", Answer(500, Fixture("web/server_error.html")), Outcome::ServerErrorPage, 0, "", {}},
+        {"cut page",
+         Answer(200, "<pre>" + page.substr(page.find("QX3CC"), 70) + "\n", {}, true),
+         Outcome::SpotList,
+         2,
+         "",
+         {}},
+        {"server's error page",
+         Answer(500, Fixture("web/server_error.html")),
+         Outcome::ServerErrorPage,
+         0,
+         "",
+         {}},
         {"not found", Answer(404, "<html>gone</html>"), Outcome::HttpError, 0, "HTTP 404 Not Found", {}},
         {"rate limited", Answer(429, Fixture("feeds/rate_limited.json"), "120"), Outcome::HttpError, 0,
          "HTTP 429 Too Many Requests", seconds(120)},
@@ -100,8 +120,9 @@ TEST(ReadFeedFetch, TheFormatFollowsTheAnswerAndSpotsKeepTheirTimes) {
 }
 
 TEST(IsWebFeedUrl, TakesHttpAndHttpsAddressesWithAHost) {
-    for (const char* url : {"http://www.dxsummit.fi/api/v1/spots?limit=200", "https://www.hamqth.com/dxc_csv.php",
-                            "http://127.0.0.1:8080/DxSpots.aspx?count=200&range=3"})
+    for (const char* url :
+         {"http://www.dxsummit.fi/api/v1/spots?limit=200", "https://www.hamqth.com/dxc_csv.php",
+          "http://127.0.0.1:8080/DxSpots.aspx?count=200&range=3"})
         EXPECT_TRUE(IsWebFeedUrl(url)) << url;
     for (const char* url : {"", "www.dxsummit.fi/api/v1/spots", "ftp://www.example.org/spots", "http://",
                             "file:///tmp/spots.json", "http://exa mple.org/"})

@@ -287,16 +287,19 @@ using std::chrono::sys_seconds;
 // A feed's spot as the tabs show it: the web columns, the comment's end cut at column 69, two
 // blanks, the time and the two empty tail fields. Columns count characters.
 std::string FeedShown(const std::string& spotter, const std::string& kHz, const std::string& dxCall,
-                      const std::string& comment, const std::string& hhmm, const std::string& esColumns = "") {
+                      const std::string& comment, const std::string& hhmm,
+                      const std::string& esColumns = "") {
     std::string line = Columns({{1, spotter}, {13, kHz}, {24, dxCall}, {37, comment}});
-    const auto characters = std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    const auto characters =
+        std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
     line.append(static_cast<std::size_t>(69 - characters), ' ');
     return line + "  " + hhmm + "  " + esColumns + "\n";
 }
 
 const std::string JsonEs = FeedShown("QX1AA", "50313.0", "QZ2BB", "JN58KH<ES>IM78AB tnx fb", "1246",
                                      "    MUF= 52MHz@JN03  FOT= 50MHz -> IM86 AZ=216 EL=  3");
-const std::string JsonTwoMetre = FeedShown("QX3CC", "144300.0", "QZ4DD", "JO40XY <ES> 59 \"loud\" & stable", "1245");
+const std::string JsonTwoMetre =
+    FeedShown("QX3CC", "144300.0", "QZ4DD", "JO40XY <ES> 59 \"loud\" & stable", "1245");
 const std::string JsonNullInfo = FeedShown("QX5EE", "50110.0", "QZ6FF", "", "1244");
 const std::string JsonNonAscii = FeedShown("QX7GG", "28074.5", "QZ8HH", "Grüße aus Köln, Ελλάδα 73", "1243");
 const std::string JsonLowerCase = FeedShown("QX9II", "50125.0", "QZ1JJ", "jn49<es>in80", "2359",
@@ -322,12 +325,14 @@ TEST(WebFeedRefresh, EachFormatShowsItsSpotsInTheTabs) {
         sys_seconds NewestTime;
         sys_seconds OldestTime;
     } cases[] = {
-        {"DX Summit", HttpResponse::Typed(FixtureBytes("feeds/dxsummit_spots.json"), "text/html"),
+        {"DX Summit",
+         HttpResponse::Typed(FixtureBytes("feeds/dxsummit_spots.json"), "text/html"),
          {JsonEs, JsonTwoMetre, JsonNullInfo, JsonNonAscii, JsonLowerCase},
          JsonEs + JsonTwoMetre + JsonLowerCase,
          sys_days{2024y / June / 15} + 12h + 46min + 7s,
          sys_days{2024y / June / 14} + 23h + 59min + 59s},
-        {"HamQTH", HttpResponse::Typed(FixtureBytes("feeds/hamqth_spots.csv"), "text/plain"),
+        {"HamQTH",
+         HttpResponse::Typed(FixtureBytes("feeds/hamqth_spots.csv"), "text/plain"),
          {JsonEs, CsvCaret, CsvOneLocator, CsvEmpty, CsvNonAscii},
          JsonEs + CsvCaret,
          sys_days{2024y / June / 15} + 12h + 46min,
@@ -348,7 +353,8 @@ TEST(WebFeedRefresh, EachFormatShowsItsSpotsInTheTabs) {
         EXPECT_EQ(web.Shown(2), c.All[1]); // the 2 m spot
         EXPECT_EQ(web.log.Line(0, 0).ArrivalUtc, c.NewestTime);
         EXPECT_EQ(web.log.Line(0, 4).ArrivalUtc, c.OldestTime);
-        EXPECT_EQ(web.page.ShownFormat(), c.Name == "HamQTH" ? FeedFormat::HamQthCsv : FeedFormat::DxSummitJson);
+        EXPECT_EQ(web.page.ShownFormat(),
+                  c.Name == "HamQTH" ? FeedFormat::HamQthCsv : FeedFormat::DxSummitJson);
     }
 }
 
@@ -411,13 +417,15 @@ TEST(WebFeedRefresh, ABadAnswerKeepsWhatIsShown) {
     } cases[] = {
         {"cut JSON", HttpResponse::CutShort(json, json.size() / 2, "application/json"),
          WebRefreshStage::NotASpotList, "the answer was cut short", 60s},
-        {"cut CSV", HttpResponse::CutShort(csv, csv.indexOf("QX5EE"), "text/plain"), WebRefreshStage::NotASpotList,
-         "the answer was cut short", 60s},
+        {"cut CSV", HttpResponse::CutShort(csv, csv.indexOf("QX5EE"), "text/plain"),
+         WebRefreshStage::NotASpotList, "the answer was cut short", 60s},
         {"malformed JSON", HttpResponse::Typed(FixtureBytes("feeds/dxsummit_cut.json"), "application/json"),
          WebRefreshStage::NotASpotList, "no JSON", 60s},
-        {"JSON of the wrong shape", HttpResponse::Typed(FixtureBytes("feeds/dxsummit_error.json"), "application/json"),
+        {"JSON of the wrong shape",
+         HttpResponse::Typed(FixtureBytes("feeds/dxsummit_error.json"), "application/json"),
          WebRefreshStage::NotASpotList, "a JSON object, not a list", 60s},
-        {"rate limited", HttpResponse::TooManyRequests("120", FixtureBytes("feeds/rate_limited.json"), "application/json"),
+        {"rate limited",
+         HttpResponse::TooManyRequests("120", FixtureBytes("feeds/rate_limited.json"), "application/json"),
          WebRefreshStage::HttpError, "HTTP 429 Too Many Requests", 120s},
         {"not found", HttpResponse::Page("gone", 404), WebRefreshStage::HttpError, "HTTP 404 Not Found", 60s},
     };
