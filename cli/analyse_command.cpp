@@ -67,8 +67,10 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             name = name.substr(0, name.find('='));
         }
         auto takeValue = [&]() -> std::optional<std::string> {
-            if (value) return value;
-            if (i + 1 < args.size()) return args[++i];
+            if (value)
+                return value;
+            if (i + 1 < args.size())
+                return args[++i];
             return std::nullopt;
         };
         if (name == "--help") {
@@ -77,7 +79,8 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             options.Version = true;
         } else if (name == "--locator") {
             const auto locator = takeValue();
-            if (!locator) return UsageError{"--locator needs a value"};
+            if (!locator)
+                return UsageError{"--locator needs a value"};
             options.Locator = *locator;
             options.LocatorGiven = true;
         } else if (name == "--columns") {
@@ -113,8 +116,10 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             fileGiven = true;
         }
     }
-    if (options.Once && !options.WebUrl) return UsageError{"--once needs --web"};
-    if (options.WebUrl && fileGiven) return UsageError{"--web reads no FILE"};
+    if (options.Once && !options.WebUrl)
+        return UsageError{"--once needs --web"};
+    if (options.WebUrl && fileGiven)
+        return UsageError{"--web reads no FILE"};
     return std::nullopt;
 }
 
@@ -136,7 +141,8 @@ public:
             shown = RebuildWebLine(decoded, analyser_.CurrentSpot(), analyser_.ActiveColumns());
         } else {
             const std::string chunk = RemoveBellPairs(line);
-            if (!IsTelnetSpotLine(chunk)) return;
+            if (!IsTelnetSpotLine(chunk))
+                return;
             shown = PrepareLiveLine(chunk);
             computed = analyser_.AnalyseSpotLine(shown);
         }
@@ -197,7 +203,8 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
     LinePrinter printer(options, out);
     std::string line;
     while (std::getline(*in, line)) {
-        if (line.ends_with('\r')) line.pop_back();
+        if (line.ends_with('\r'))
+            line.pop_back();
         printer.Print(line);
     }
     if (in->bad()) {

@@ -17,8 +17,7 @@ void Print(std::ostream& out, const LogLine& line, OutputFormat format) {
 
 } // namespace
 
-LivePrinter::LivePrinter(OutputFormat format, const std::string& ownLocator, std::ostream& out,
-                         std::ostream& err)
+LivePrinter::LivePrinter(OutputFormat format, const std::string& ownLocator, std::ostream& out, std::ostream& err)
     : format_(format), live_(TelnetColumns, ownLocator), web_(WebColumns, ownLocator), out_(out), err_(err) {}
 
 void LivePrinter::PrintLiveLine(std::string_view line, std::chrono::sys_seconds arrival) {

@@ -86,7 +86,8 @@ std::string JsonString(std::string_view text) {
 
 // Shortest text that reads back to the same value; JSON has no infinity, so null.
 template <typename Float> std::string JsonNumber(Float value) {
-    if (!std::isfinite(value)) return "null";
+    if (!std::isfinite(value))
+        return "null";
     char text[64];
     const auto result = std::to_chars(text, text + sizeof text, value);
     return std::string(text, result.ptr);
@@ -131,10 +132,12 @@ std::string JsonLine(const AnalysedLine& line) {
     object.Add("Locator1", JsonString(spot.Locator1));
     object.Add("Locator2", JsonString(spot.Locator2));
     object.Add("Mode", JsonString(spot.Mode));
-    if (line.TimeUtc) object.Add("TimeUtc", JsonString(IsoTime(*line.TimeUtc)));
+    if (line.TimeUtc)
+        object.Add("TimeUtc", JsonString(IsoTime(*line.TimeUtc)));
     std::string tabs;
     for (int tab = 0; tab < TabCount; ++tab)
-        if (line.Tabs[static_cast<std::size_t>(tab)]) tabs += (tabs.empty() ? "" : ",") + std::to_string(tab);
+        if (line.Tabs[static_cast<std::size_t>(tab)])
+            tabs += (tabs.empty() ? "" : ",") + std::to_string(tab);
     object.Add("Tabs", "[" + tabs + "]");
     object.Add("Text", JsonString(JoinedText(line.Pieces)));
     std::string pieces;

@@ -30,11 +30,11 @@ QByteArray ReasonPhrase(int status) {
 }
 
 QByteArray Answer(const HttpResponse& response) {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.Status) + " " +
-                      ReasonPhrase(response.Status) + "\r\nContent-Type: " + response.ContentType +
-                      "\r\nContent-Length: " + QByteArray::number(response.Body.size()) +
-                      "\r\nConnection: close\r\n";
-    if (!response.Location.isEmpty()) head += "Location: " + response.Location + "\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(response.Status) + " " + ReasonPhrase(response.Status) +
+                      "\r\nContent-Type: " + response.ContentType +
+                      "\r\nContent-Length: " + QByteArray::number(response.Body.size()) + "\r\nConnection: close\r\n";
+    if (!response.Location.isEmpty())
+        head += "Location: " + response.Location + "\r\n";
     for (const auto& [name, value] : response.Headers)
         head += name + ": " + value + "\r\n";
     return head + "\r\n" + (response.CutAfter >= 0 ? response.Body.left(response.CutAfter) : response.Body);
@@ -110,19 +110,19 @@ HttpTestServer::HttpTestServer(const TlsIdentity& tls) {
 }
 
 void HttpTestServer::Listen() {
-    if (!server_->listen(QHostAddress::LocalHost, 0)) throw std::runtime_error("test server cannot listen");
+    if (!server_->listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error("test server cannot listen");
     // A TLS connection is pending once its handshake is done.
     connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, &HttpTestServer::Accept);
 }
 
 QUrl HttpTestServer::Url(const QString& target) const {
     const bool tls = dynamic_cast<const QSslServer*>(server_.get()) != nullptr;
-    return QUrl(QStringLiteral("%1://127.0.0.1:%2%3").arg(tls ? "https" : "http").arg(Port()).arg(target));
+    return QUrl(
+        QStringLiteral("%1://127.0.0.1:%2%3").arg(tls ? "https" : "http").arg(Port()).arg(target));
 }
 
-void HttpTestServer::Serve(const QString& path, HttpResponse response) {
-    responses_[path] = std::move(response);
-}
+void HttpTestServer::Serve(const QString& path, HttpResponse response) { responses_[path] = std::move(response); }
 
 int HttpTestServer::RequestCount(const QString& path) const {
     return static_cast<int>(std::count(paths_.begin(), paths_.end(), path));
@@ -140,20 +140,22 @@ void HttpTestServer::Accept() {
     while (QTcpSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
-            if (socket->property("answered").toBool()) return;
+            if (socket->property("answered").toBool())
+                return;
             QByteArray head = socket->property("head").toByteArray() + socket->readAll();
             socket->setProperty("head", head);
-            if (!head.contains("\r\n\r\n")) return;
+            if (!head.contains("\r\n\r\n"))
+                return;
             socket->setProperty("answered", true);
             requests_.push_back(head);
             const QByteArray target = head.left(head.indexOf("\r\n")).split(' ').value(1);
-            const QString path = QString::fromLatin1(
-                target.left(target.indexOf('?') < 0 ? target.size() : target.indexOf('?')));
+            const QString path = QString::fromLatin1(target.left(target.indexOf('?') < 0 ? target.size()
+                                                                                         : target.indexOf('?')));
             paths_.push_back(path);
             const auto found = responses_.find(path);
-            const HttpResponse response =
-                found != responses_.end() ? found->second : HttpResponse::Page("no page", 404);
-            if (response.Silent) return;
+            const HttpResponse response = found != responses_.end() ? found->second : HttpResponse::Page("no page", 404);
+            if (response.Silent)
+                return;
             QTimer::singleShot(response.Delay, socket, [socket, answer = Answer(response)] {
                 socket->write(answer);
                 socket->disconnectFromHost();
