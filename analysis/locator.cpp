@@ -61,4 +61,8 @@ bool IsLocatorInvalid(std::string_view text) {
     return true;
 }
 
+std::string InvalidLocatorText(std::string_view given) {
+    return "'" + std::string(given) + "' is not a valid locator: expected 4 or 6 characters such as JO40 or JO40AA";
+}
+
 } // namespace velkaro

@@ -19,4 +19,7 @@ LocatorsFound FindLocators(std::string_view comment);
 // (sub-square letters A to X).
 bool IsLocatorInvalid(std::string_view text);
 
+// Why a text given as the own locator is refused, in the words shown to the user.
+std::string InvalidLocatorText(std::string_view given);
+
 } // namespace velkaro

@@ -8,6 +8,7 @@
 #include "analysis/text.h"
 #include "app/station_prompts.h"
 #include "app/status_line.h"
+#include "display/column_heading.h"
 #include "display/spot_lines.h"
 #include "sources/feed_polling.h"
 #include "ui/widget_look.h"
@@ -42,6 +43,7 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
     refreshTimer_.setInterval(std::chrono::seconds(1));
     setup_.FeedGroup().SetPresets(environment_.FeedPresets);
     ConnectSignals();
+    ConnectMap();
 }
 
 Program::~Program() {
@@ -87,10 +89,10 @@ void Program::ConnectSignals() {
     QObject::connect(&replay_, &SpotFileReplay::spotLineReplayed, &window_,
                      [this](const std::string& line) { ShowLiveSpot(line); });
     QObject::connect(&replay_, &SpotFileReplay::replayProgress, &window_,
-                     [this](qint64 done, qint64 total) { window_.ShowReplayProgress(done, total); });
-    QObject::connect(&replay_, &SpotFileReplay::replayFinished, &window_, [this] { ReplayEnded(); });
+                     [this](qint64 done, qint64 total) { ShowReplayProgress(done, total); });
+    QObject::connect(&replay_, &SpotFileReplay::replayFinished, &window_, [this] { ReplayEnded(true); });
     QObject::connect(&replay_, &SpotFileReplay::replayFailed, &window_, [this](const QString& message) {
-        ReplayEnded();
+        ReplayEnded(false);
         presenter_.ShowMessage(
             {message.toStdString(), "Attention!", MessageIcon::Exclamation, MessageButtons::Ok});
     });
@@ -232,7 +234,9 @@ void Program::SwitchTo(SourceMode mode) {
     mode_ = mode;
     StopSources();
     arranged_ = mode;
-    analyser_.SetColumns(mode == SourceMode::Web ? WebColumns : TelnetColumns);
+    const ColumnTable& columns = mode == SourceMode::Web ? WebColumns : TelnetColumns;
+    analyser_.SetColumns(columns);
+    window_.SetColumnHeading(ColumnHeading(columns));
     window_.HideStatus();
     window_.HideActivity();
     // Reconnecting to a node keeps what it sent before; any other switch starts afresh.

@@ -45,6 +45,7 @@
 #include "info/update_page.h"
 #include "info/url_opener.h"
 #include "sources/feed_presets.h"
+#include "map/log_paths.h"
 #include "sources/page_fetcher.h"
 #include "sources/spot_file_replay.h"
 #include "sources/telnet_session.h"
@@ -159,9 +160,16 @@ private:
     QString ChooseReplayFile();
     void ReplaySpotFile();
     void LoadDebugFile();
-    void ReplayEnded();
+    void ShowReplayProgress(qint64 done, qint64 total);
+    // Finished reading, or stopped because the file could not be read.
+    void ReplayEnded(bool finished);
     void ConsoleConnect();
     void SaveDebugFile();
+
+    void ConnectMap();
+    // The log or the own station changed: the map is drawn anew when it is in view.
+    void MapChanged();
+    void RedrawMap();
 
     ProgramEnvironment environment_;
     MessagePresenter& presenter_;
@@ -190,8 +198,12 @@ private:
     WebRefreshCycle web_;
     QTimer refreshTimer_;
     UpdateChecker updates_;
+    LogPaths mapPaths_;
+    QTimer mapTimer_;
+    bool mapStale_ = true;
 
     SourceMode mode_ = SourceMode::Telnet;
+    std::string replayFileName_;         // the file being replayed, for the status line
     QString chosenReplayFile_;           // chosen before the switch to the replay, which then takes it
     std::optional<SourceMode> arranged_; // the mode the window and the sources are set up for
     bool firstRun_ = false;

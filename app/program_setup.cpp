@@ -116,6 +116,7 @@ void Program::SetupSave() {
     setup_.SetSaveEnabled(false);
     setup_.hide();
     window_.ShowOwnStation(settings_.OwnCall, settings_.OwnLocator);
+    MapChanged();
     webPage_.ForgetLastWebPage();
     if (mode == SourceMode::Web) {
         console_.hide();

@@ -19,6 +19,10 @@ std::string TryingAgain(std::chrono::seconds nextTry) {
     return " - trying again in " + std::to_string(nextTry.count()) + " s";
 }
 
+std::string SpotsText(std::int64_t spots) {
+    return std::to_string(spots) + (spots == 1 ? " spot" : " spots");
+}
+
 } // namespace
 
 std::string TryingToConnectCaption(const TelnetSettings& node) {
@@ -66,6 +70,21 @@ StatusLook NotASpotListStatus(const std::string& problem, std::chrono::seconds n
 StatusLook WithCredit(StatusLook look, std::string_view credit) {
     if (!credit.empty()) look.Text += " - " + std::string(credit);
     return look;
+}
+
+StatusLook ReplayStatus(const std::string& fileName, std::int64_t bytesDone, std::int64_t bytesTotal,
+                        std::int64_t spots) {
+    const std::int64_t percent = bytesTotal > 0 ? bytesDone * 100 / bytesTotal : 100;
+    return {" Replaying " + fileName + ": " + std::to_string(percent) + " % read, " + SpotsText(spots),
+            StatusWhite};
+}
+
+StatusLook ReplayFinishedStatus(const std::string& fileName, std::int64_t spots) {
+    return {" finished: " + SpotsText(spots) + " from " + fileName, StatusYellow};
+}
+
+StatusLook ReplayFailedStatus(const std::string& fileName) {
+    return {" Replay of " + fileName + " stopped: the file could not be read", StatusRed};
 }
 
 } // namespace velkaro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -46,5 +47,11 @@ StatusLook WebRefusedStatus(const std::string& pageUrl, const std::string& httpE
 StatusLook NotASpotListStatus(const std::string& problem, std::chrono::seconds nextTry);
 // The line the feed whose data is shown asks for, after what the status line says.
 StatusLook WithCredit(StatusLook look, std::string_view credit);
+
+// A recorded file being replayed: its name, how far through it is and the spots so far.
+StatusLook ReplayStatus(const std::string& fileName, std::int64_t bytesDone, std::int64_t bytesTotal,
+                        std::int64_t spots);
+StatusLook ReplayFinishedStatus(const std::string& fileName, std::int64_t spots);
+StatusLook ReplayFailedStatus(const std::string& fileName);
 
 } // namespace velkaro

@@ -10,6 +10,7 @@
 #include "analysis/locator.h"
 #include "analysis/spot_analyser.h"
 #include "analysis/text.h"
+#include "cli/map_picture.h"
 #include "cli/output_format.h"
 #include "cli/web_mode.h"
 #include "display/line_preparation.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage: velkaro-analyse --locator LOC [--columns telnet|web] [--format text|ansi|json] [FILE]\n"
+    "       velkaro-analyse --map PICTURE.png --locator LOC [--size 1200x900] [--columns telnet|web] [FILE]\n"
     "       velkaro-analyse --web URL [--once] --locator LOC [--format text|ansi|json]\n"
     "\n"
     "Analyses DX-cluster spot lines from FILE (or standard input when FILE is absent or \"-\")\n"
@@ -34,6 +36,8 @@ constexpr std::string_view Usage =
     "  --format text    the displayed text (default); control characters show as U+FFFD\n"
     "  --format ansi    the text with its magenta and grey pieces coloured\n"
     "  --format json    one JSON object per line with the analysed fields and coloured pieces\n"
+    "  --map PICTURE    draw the map of the spots' Es paths around LOC into a PNG file instead\n"
+    "  --size WxH       the picture's size in pixels (default 1200x900)\n"
     "  --web URL        follow a web spot feed (DX Summit's JSON, HamQTH's CSV or the old page)\n"
     "                   and print each new spot as it comes, until interrupted\n"
     "  --once           with --web: print the spots of one answer, then end\n"
@@ -48,6 +52,8 @@ struct Options {
     std::string File = "-";
     bool Help = false;
     bool Version = false;
+    std::optional<std::string> MapFile;
+    std::optional<PictureSize> MapSize;
     std::optional<std::string> WebUrl;
     bool Once = false;
 };
@@ -101,6 +107,15 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
                 options.Format = OutputFormat::Json;
             else
                 return UsageError{"--format must be text, ansi or json"};
+        } else if (name == "--map") {
+            options.MapFile = takeValue();
+            if (!options.MapFile || options.MapFile->empty())
+                return UsageError{"--map needs the name of a PNG file"};
+        } else if (name == "--size") {
+            const auto size = takeValue();
+            options.MapSize = size ? ParsePictureSize(*size) : std::nullopt;
+            if (!options.MapSize)
+                return UsageError{"--size must be WIDTHxHEIGHT, e.g. 1200x900 (64 to 6000 pixels each)"};
         } else if (name == "--web") {
             options.WebUrl = takeValue();
             if (!options.WebUrl || !IsWebFeedUrl(*options.WebUrl))
@@ -116,10 +131,14 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             fileGiven = true;
         }
     }
+    if (options.MapSize && !options.MapFile)
+        return UsageError{"--size needs --map"};
     if (options.Once && !options.WebUrl)
         return UsageError{"--once needs --web"};
     if (options.WebUrl && fileGiven)
         return UsageError{"--web reads no FILE"};
+    if (options.WebUrl && options.MapFile)
+        return UsageError{"--web draws no map"};
     return std::nullopt;
 }
 
@@ -180,8 +199,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         return 2;
     }
     if (IsLocatorInvalid(AsciiUpper(options.Locator))) {
-        err << "velkaro-analyse: '" << options.Locator
-            << "' is not a valid locator: expected 4 or 6 characters such as JO40 or JO40AA\n";
+        err << "velkaro-analyse: " << InvalidLocatorText(options.Locator) << "\n";
         return 2;
     }
 
@@ -199,6 +217,10 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         }
         in = &file;
     }
+    if (options.MapFile)
+        return WriteMapPicture({*options.MapFile, options.MapSize.value_or(DefaultPictureSize),
+                                AsciiUpper(options.Locator), options.WebColumns, options.File},
+                               *in, err);
 
     LinePrinter printer(options, out);
     std::string line;

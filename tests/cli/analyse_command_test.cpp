@@ -177,6 +177,7 @@ TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
         {{"--locator", "JO40AA", "--web", "ftp://spots.example/"},
          "--web needs an http:// or https:// address"},
         {{"--locator", "JO40AA", "--web", "http://spots.example/", "a.txt"}, "--web reads no FILE"},
+        {{"--locator", "JO40AA", "--web", "http://spots.example/", "--map", "a.png"}, "--web draws no map"},
         {{"--web", "http://spots.example/", "--locator", "JS58KH"}, "'JS58KH' is not a valid locator"},
     };
     for (const auto& c : cases) {
