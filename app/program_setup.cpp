@@ -11,16 +11,16 @@ namespace velkaro {
 
 namespace {
 
-constexpr char FeedUrlRefused[] = "The address of the web spot feed is not correct !";
 const QColor MarkedColour(0, 0, 255);
+const QColor UnmarkedColour(0, 0, 0);
+constexpr int ListColumns = 3;
+constexpr char FeedUrlRefused[] = "The address of the web spot feed is not correct !";
 
 // A default the file does not name stays unnamed, so that it follows the program's default.
 std::string ChosenSetting(const std::string& stored, const std::string& chosen,
                           const std::string& byDefault) {
     return stored.empty() && chosen == byDefault ? std::string() : chosen;
 }
-const QColor UnmarkedColour(0, 0, 0);
-constexpr int ListColumns = 3;
 
 } // namespace
 

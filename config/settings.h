@@ -47,7 +47,7 @@ struct SetupDialogValues {
     std::string CallText;
     std::string LocatorText;
     bool UpdateCheckChecked = false;
-    std::string WebFeedUrl{}; // empty: the default feed
+    std::string WebFeedUrl{}; // empty: not written
     std::string WebRefreshSeconds{};
 };
 

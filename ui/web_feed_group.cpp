@@ -1,5 +1,7 @@
 #include "ui/web_feed_group.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
