@@ -10,6 +10,7 @@
 #include "app/status_line.h"
 #include "display/column_heading.h"
 #include "display/spot_lines.h"
+#include "sources/feed_polling.h"
 #include "ui/widget_look.h"
 
 namespace velkaro {
@@ -27,11 +28,11 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
                                 std::nullopt, MessageIcon::None, MessageButtons::Ok});
                 }),
       live_(log_, analyser_), window_(log_), setup_(&window_),
-      webPage_(fetcher_, QUrl(QString::fromStdString(environment_.WebClusterUrl))),
+      webPage_(fetcher_, QUrl(QString::fromStdString(environment_.DefaultFeedUrl)), [this] { return Now(); }),
       web_(
           log_, analyser_,
           [this](std::function<void(WebPage)> done) { webPage_.FetchSpotLines(std::move(done)); },
-          [this] { webPage_.Cancel(); }, [this] { return Now(); }),
+          [this] { webPage_.Cancel(); }),
       updates_(environment_.UpdatePage, presenter_, urls_, [this](std::string_view value) {
           settings_.UpdateCheck = std::string(value);
           const std::optional<WriteFailure> failure = store_.WriteValue(SettingKeys::UpdateCheck, value);
@@ -40,6 +41,7 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
           if (failure) unsavedSettings_ = true;
       }) {
     refreshTimer_.setInterval(std::chrono::seconds(1));
+    setup_.FeedGroup().SetPresets(environment_.FeedPresets);
     ConnectSignals();
     ConnectMap();
 }
@@ -131,6 +133,10 @@ void Program::ShowConnectionFailure(const QString&) {
 }
 
 void Program::ShowWebStage(WebRefreshStage stage, const std::string& failure) {
+    // Each answer tells the feed, and so the pace it may be asked at.
+    if (stage != WebRefreshStage::Downloading && stage != WebRefreshStage::Calculating)
+        web_.SetRefreshInterval(WebRefreshInterval());
+    const std::string url = FeedUrl();
     switch (stage) {
     case WebRefreshStage::Downloading:
         window_.ShowActivity("DOWNLOADING");
@@ -139,22 +145,43 @@ void Program::ShowWebStage(WebRefreshStage stage, const std::string& failure) {
         window_.ShowActivity("CALCULATING");
         return;
     case WebRefreshStage::Drawn:
-    case WebRefreshStage::Unchanged: {
+    case WebRefreshStage::Unchanged:
         window_.HideActivity();
-        const StatusLook look = ListenStatus(environment_.WebClusterUrl);
-        window_.ShowStatus(look.Text, look.Background);
+        ShowWebStatus(ListenStatus(url));
         return;
-    }
     case WebRefreshStage::ServerDown:
         window_.ShowActivity("OFFLINE !");
         return;
-    case WebRefreshStage::Failed: {
+    case WebRefreshStage::Failed:
         window_.ShowActivity("OFFLINE !");
-        const StatusLook look = WebFailureStatus(environment_.WebClusterUrl, failure);
-        window_.ShowStatus(look.Text, look.Background);
+        ShowWebStatus(WebFailureStatus(url, failure, web_.NextRefreshIn()));
+        return;
+    case WebRefreshStage::HttpError:
+        window_.HideActivity();
+        ShowWebStatus(WebRefusedStatus(url, failure, web_.NextRefreshIn()));
+        return;
+    case WebRefreshStage::NotASpotList:
+        window_.HideActivity();
+        ShowWebStatus(NotASpotListStatus(failure, web_.NextRefreshIn()));
         return;
     }
-    }
+}
+
+// While a feed's data is shown, the line it asks for stands in the status line.
+void Program::ShowWebStatus(const StatusLook& look) {
+    const std::optional<FeedFormat> shown = webPage_.ShownFormat();
+    const StatusLook credited = WithCredit(look, shown ? FeedCredit(*shown) : std::string_view());
+    window_.ShowStatus(credited.Text, credited.Background);
+}
+
+std::string Program::FeedUrl() const {
+    return settings_.WebFeedUrl.empty() ? environment_.DefaultFeedUrl : settings_.WebFeedUrl;
+}
+
+// Until a feed has answered with a list, the strictest pace, the old page's.
+std::chrono::seconds Program::WebRefreshInterval() const {
+    return RefreshInterval(webPage_.ShownFormat().value_or(FeedFormat::WebPage),
+                           StoredWebRefresh(settings_.WebRefreshSeconds).value_or(DefaultRefreshInterval));
 }
 
 void Program::Start() {
@@ -215,14 +242,14 @@ void Program::SwitchTo(SourceMode mode) {
     // Reconnecting to a node keeps what it sent before; any other switch starts afresh.
     if (!(before == SourceMode::Telnet && mode == SourceMode::Telnet)) log_.Clear();
     switch (mode) {
-    case SourceMode::Web: {
+    case SourceMode::Web:
         window_.SetSpotPointSize(WebPointSize);
-        const StatusLook look = ListenStatus(environment_.WebClusterUrl);
-        window_.ShowStatus(look.Text, look.Background);
+        webPage_.SetUrl(QUrl(QString::fromStdString(FeedUrl())));
+        web_.SetRefreshInterval(WebRefreshInterval());
+        ShowWebStatus(ListenStatus(FeedUrl()));
         refreshTimer_.start();
         web_.RefreshWebSpots();
         return;
-    }
     case SourceMode::Telnet:
         window_.SetSpotPointSize(TelnetPointSize);
         console_.SetConnectionFields(settings_.TelnetHost, settings_.TelnetPort, settings_.OwnCall);
@@ -283,6 +310,9 @@ void Program::ShowSettingsInDialog() {
     setup_.SetLocatorText(settings_.OwnLocator);
     if (const auto checked = UpdateCheckBoxState(settings_.UpdateCheck))
         setup_.SetAutoUpdateChecked(*checked);
+    setup_.FeedGroup().SetUrl(FeedUrl());
+    setup_.FeedGroup().SetRefreshSeconds(static_cast<int>(
+        StoredWebRefresh(settings_.WebRefreshSeconds).value_or(DefaultRefreshInterval).count()));
     analyser_.SetOwnLocator(settings_.OwnLocator);
 }
 
@@ -325,7 +355,8 @@ void Program::SavePositionAndExit() {
     if (unsavedSettings_) {
         // The last chance for what never reached the file.
         const SetupDialogValues values{settings_.OwnCall, settings_.OwnLocator,
-                                       UpdateCheckBoxState(settings_.UpdateCheck).value_or(true)};
+                                       UpdateCheckBoxState(settings_.UpdateCheck).value_or(true),
+                                       settings_.WebFeedUrl, settings_.WebRefreshSeconds};
         ReportWriteFailure(store_.WriteAllSettings(settings_, values, position), true);
     } else if (!keepSettingsFile_) {
         ReportWriteFailure(store_.SavePosition(position), true);

@@ -17,8 +17,10 @@
 //     every tab it is routed to, trimming each tab to its newest lines.
 //  8. Each tab's SpotLogView (ui/spot_log_view.cpp) is told of the change, keeps the
 //     reader's place and paints the lines in view when control returns to the event loop.
-// A replayed file (SpotFileReplay) joins at step 4; the web page (WebClusterPage and
-// WebRefreshCycle) is analysed line by line at step 5 and replaces the log in one step.
+// A replayed file (SpotFileReplay) joins at step 4; the web source (WebClusterPage reads
+// the feed's answer, in whichever of its formats, into lines of the web cluster page with
+// their times, and WebRefreshCycle) is analysed line by line at step 5 and replaces the log
+// in one step.
 
 #include <chrono>
 #include <filesystem>
@@ -26,11 +28,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 #include <QTimer>
 
 #include "analysis/spot_analyser.h"
+#include "app/status_line.h"
 #include "config/command_line.h"
 #include "config/settings.h"
 #include "config/source_mode.h"
@@ -41,6 +45,7 @@
 #include "info/update_page.h"
 #include "info/url_opener.h"
 #include "map/log_paths.h"
+#include "sources/feed_presets.h"
 #include "sources/page_fetcher.h"
 #include "sources/spot_file_replay.h"
 #include "sources/telnet_session.h"
@@ -67,9 +72,10 @@ struct ProgramEnvironment {
     std::filesystem::path Folder; // holds the settings, the cluster list and the debug file
     SettingsDefaults Defaults;
     PresetNodes Presets;
-    std::string WebClusterUrl;
-    std::string OptionText;         // the source option of the command line
-    velkaro::UpdatePage UpdatePage; // no address: no update check
+    std::string DefaultFeedUrl;          // the web source when the settings name none
+    std::vector<FeedPreset> FeedPresets; // what the setup dialog offers
+    std::string OptionText;              // the source option of the command line
+    velkaro::UpdatePage UpdatePage;      // no address: no update check
 };
 
 // What the program asks of its surroundings.
@@ -129,6 +135,9 @@ private:
     void ShowLiveSpot(const std::string& line);
     void ShowTelnetState(TelnetState state);
     void ShowWebStage(WebRefreshStage stage, const std::string& failure);
+    void ShowWebStatus(const StatusLook& look);
+    std::string FeedUrl() const;
+    std::chrono::seconds WebRefreshInterval() const;
     void ShowConnectionFailure(const QString& reason);
 
     // The settings load with its messages; a cancelled call-sign prompt ends the program.

@@ -9,7 +9,7 @@
 #include "config/built_in_values.h"
 #include "config/program_folder.h"
 #include "sources/cluster_list.h"
-#include "sources/web_page.h"
+#include "sources/feed_presets.h"
 
 namespace velkaro {
 
@@ -27,7 +27,8 @@ ProgramEnvironment BuiltInEnvironment() {
     ProgramEnvironment environment;
     environment.Defaults = BuiltInSettingsDefaults();
     environment.Presets = BuiltInPresetNodes();
-    environment.WebClusterUrl = WebClusterUrl();
+    environment.DefaultFeedUrl = DefaultFeedUrl();
+    environment.FeedPresets = FeedPresets();
     environment.UpdatePage = BuiltInUpdatePage();
     return environment;
 }

@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include "sources/feed_format.h"
+
 namespace velkaro {
 
 namespace {
@@ -11,6 +13,10 @@ std::string SiteOf(const std::string& pageUrl) {
     return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
         .toString()
         .toStdString();
+}
+
+std::string TryingAgain(std::chrono::seconds nextTry) {
+    return " - trying again in " + std::to_string(nextTry.count()) + " s";
 }
 
 std::string SpotsText(std::int64_t spots) {
@@ -44,9 +50,26 @@ StatusLook ListenStatus(const std::string& pageUrl) {
     return {"Listen to " + SiteOf(pageUrl), StatusYellow};
 }
 
-StatusLook WebFailureStatus(const std::string& pageUrl, const std::string& reason) {
-    return {"Can't connect to " + SiteOf(pageUrl) + ": " + reason + " - trying again at the next refresh",
+StatusLook WebFailureStatus(const std::string& pageUrl, const std::string& reason,
+                            std::chrono::seconds nextTry) {
+    return {"Can't connect to " + SiteOf(pageUrl) + ": " + reason + TryingAgain(nextTry), StatusRed};
+}
+
+StatusLook WebRefusedStatus(const std::string& pageUrl, const std::string& httpError,
+                            std::chrono::seconds nextTry) {
+    return {"The spot feed at " + SiteOf(pageUrl) + " answered " + httpError + TryingAgain(nextTry),
             StatusRed};
+}
+
+StatusLook NotASpotListStatus(const std::string& problem, std::chrono::seconds nextTry) {
+    std::string text(NotASpotListNotice);
+    if (!problem.empty()) text += " (" + problem + ")";
+    return {text + TryingAgain(nextTry), StatusRed};
+}
+
+StatusLook WithCredit(StatusLook look, std::string_view credit) {
+    if (!credit.empty()) look.Text += " - " + std::string(credit);
+    return look;
 }
 
 StatusLook ReplayStatus(const std::string& fileName, std::int64_t bytesDone, std::int64_t bytesTotal,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "display/palette.h"
 #include "sources/telnet_session.h"
@@ -34,10 +36,17 @@ std::string ConnectedToCaption(const TelnetSettings& node);
 // The telnet node's connection as the status line shows it.
 StatusLook TelnetStatus(TelnetState state, const TelnetSettings& node);
 
-// The web page being listened to: its scheme and host (and its port, where it has one).
+// The web feed being listened to: its scheme and host (and its port, where it has one).
 StatusLook ListenStatus(const std::string& pageUrl);
-// A refresh that could not fetch the page; the next one tries again.
-StatusLook WebFailureStatus(const std::string& pageUrl, const std::string& reason);
+// A refresh that brought nothing to show; nextTry is when the next one asks again.
+StatusLook WebFailureStatus(const std::string& pageUrl, const std::string& reason,
+                            std::chrono::seconds nextTry);
+// httpError names the status ("HTTP 429 Too Many Requests").
+StatusLook WebRefusedStatus(const std::string& pageUrl, const std::string& httpError,
+                            std::chrono::seconds nextTry);
+StatusLook NotASpotListStatus(const std::string& problem, std::chrono::seconds nextTry);
+// The line the feed whose data is shown asks for, after what the status line says.
+StatusLook WithCredit(StatusLook look, std::string_view credit);
 
 // A recorded file being replayed: its name, how far through it is and the spots so far.
 StatusLook ReplayStatus(const std::string& fileName, std::int64_t bytesDone, std::int64_t bytesTotal,

@@ -14,6 +14,7 @@
 #include "analysis/text.h"
 #include "cli/map_picture.h"
 #include "cli/output_format.h"
+#include "cli/web_mode.h"
 #include "display/line_preparation.h"
 #include "display/render.h"
 #include "velkaro/build_settings.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: velkaro-analyse --locator LOC [--columns telnet|web] [--format text|ansi|json] [FILE]\n"
     "       velkaro-analyse --map PICTURE.png --locator LOC [--size 1200x900] [--columns telnet|web] [FILE]\n"
+    "       velkaro-analyse --web URL [--once] --locator LOC [--format text|ansi|json]\n"
     "\n"
     "Analyses DX-cluster spot lines from FILE (or standard input when FILE is absent or \"-\")\n"
     "and prints each spot as VELKARO shows it, with MUF, midpoint, FOT, far point, azimuth\n"
@@ -38,6 +40,9 @@ constexpr std::string_view Usage =
     "  --format json    one JSON object per line with the analysed fields and coloured pieces\n"
     "  --map PICTURE    draw the map of the spots' Es paths around LOC into a PNG file instead\n"
     "  --size WxH       the picture's size in pixels (default 1200x900)\n"
+    "  --web URL        follow a web spot feed (DX Summit's JSON, HamQTH's CSV or the old page)\n"
+    "                   and print each new spot as it comes, until interrupted\n"
+    "  --once           with --web: print the spots of one answer, then end\n"
     "  --help           this text\n"
     "  --version        the program version\n";
 
@@ -51,6 +56,8 @@ struct Options {
     bool Version = false;
     std::optional<std::string> MapFile;
     std::optional<PictureSize> MapSize;
+    std::optional<std::string> WebUrl;
+    bool Once = false;
 };
 
 struct UsageError {
@@ -111,6 +118,12 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             options.MapSize = size ? ParsePictureSize(*size) : std::nullopt;
             if (!options.MapSize)
                 return UsageError{"--size must be WIDTHxHEIGHT, e.g. 1200x900 (64 to 6000 pixels each)"};
+        } else if (name == "--web") {
+            options.WebUrl = takeValue();
+            if (!options.WebUrl || !IsWebFeedUrl(*options.WebUrl))
+                return UsageError{"--web needs an http:// or https:// address"};
+        } else if (name == "--once") {
+            options.Once = true;
         } else if (name.starts_with("-") && name != "-") {
             return UsageError{"unknown option '" + args[i] + "'"};
         } else if (fileGiven) {
@@ -122,6 +135,12 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
     }
     if (options.MapSize && !options.MapFile)
         return UsageError{"--size needs --map"};
+    if (options.Once && !options.WebUrl)
+        return UsageError{"--once needs --web"};
+    if (options.WebUrl && fileGiven)
+        return UsageError{"--web reads no FILE"};
+    if (options.WebUrl && options.MapFile)
+        return UsageError{"--web draws no map"};
     return std::nullopt;
 }
 
@@ -235,6 +254,10 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         err << "velkaro-analyse: " << InvalidLocatorText(options.Locator) << "\n";
         return 2;
     }
+
+    if (options.WebUrl)
+        return RunWebMode({*options.WebUrl, options.Once, AsciiUpper(options.Locator), options.Format}, out,
+                          err);
 
     std::ifstream file;
     std::istream* in = &standardInput;

@@ -124,6 +124,20 @@ void AppendColourMember(OutputBlock& out, Colour colour) {
     out.Append(std::string_view(text, sizeof text - 1));
 }
 
+// "2024-06-15T12:46:07Z"
+std::string IsoTime(std::chrono::sys_seconds time) {
+    using namespace std::chrono;
+    const sys_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss<seconds> clock{time - day};
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
+    return text;
+}
+
 // The object is written as it reads, its punctuation and keys in one piece between the values.
 void AppendJsonLine(OutputBlock& out, const AnalysedLine& line) {
     const Spot& spot = line.Spot;
@@ -153,6 +167,10 @@ void AppendJsonLine(OutputBlock& out, const AnalysedLine& line) {
     string(spot.Locator2);
     out.Append("\",\"Mode\":\"");
     string(spot.Mode);
+    if (line.TimeUtc) {
+        out.Append("\",\"TimeUtc\":\"");
+        out.Append(IsoTime(*line.TimeUtc));
+    }
     out.Append("\",\"Tabs\":[");
     bool firstTab = true;
     for (int tab = 0; tab < TabCount; ++tab) {

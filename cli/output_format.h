@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +24,8 @@ struct AnalysedLine {
     // The line analysed is ASCII without control characters, '"', '\\' and DEL: nothing cut from
     // it or rendered from it needs escaping or replacing.
     bool Plain;
+    // When the spot came (a live source) or was spotted (a web feed); none for a file's line.
+    std::optional<std::chrono::sys_seconds> TimeUtc{};
 };
 
 // Whether a line analysed is plain in that sense.

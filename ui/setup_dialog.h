@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "sources/cluster_list.h"
+#include "ui/web_feed_group.h"
 
 class QCheckBox;
 class QFrame;
@@ -17,8 +18,8 @@ class QTreeWidget;
 
 namespace velkaro {
 
-// Responsible for the setup dialog's widgets: call sign, locator, the cluster list, the
-// update switch and the Save and EXIT buttons. It keeps its own look (an edit shows the
+// Responsible for the setup dialog's widgets: call sign, locator, the cluster list, the web
+// spot feed, the update switch and the Save and EXIT buttons. It keeps its own look (an edit shows the
 // changed look) and reports the user's actions; what they do is the program's business.
 class SetupDialog : public QDialog {
     Q_OBJECT
@@ -52,6 +53,7 @@ public:
     QLineEdit& CallField() { return *callField_; }
     QLineEdit& LocatorField() { return *locatorField_; }
     QTreeWidget& ClusterList() { return *clusterList_; }
+    WebFeedGroup& FeedGroup() { return *feedGroup_; }
     QCheckBox& AutoUpdateBox() { return *autoUpdate_; }
     QPushButton& CheckForUpdatesButton() { return *checkForUpdates_; }
     QPushButton& SaveButton() { return *save_; }
@@ -70,6 +72,7 @@ private:
     QLabel* locatorLabel_;
     QLineEdit* locatorField_;
     QTreeWidget* clusterList_;
+    WebFeedGroup* feedGroup_;
     QFrame* frame_;
     QCheckBox* autoUpdate_;
     QPushButton* checkForUpdates_;

@@ -195,6 +195,13 @@ TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
         {{"--locator", "JO40AA", "--format", "xml"}, "--format must be text, ansi or json"},
         {{"--locator", "JO40AA", "a.txt", "b.txt"}, "only one FILE may be given"},
         {{"--locator", "JO40AA", "/nonexistent/spots.txt"}, "cannot read '/nonexistent/spots.txt'"},
+        {{"--locator", "JO40AA", "--once"}, "--once needs --web"},
+        {{"--locator", "JO40AA", "--web"}, "--web needs an http:// or https:// address"},
+        {{"--locator", "JO40AA", "--web", "ftp://spots.example/"},
+         "--web needs an http:// or https:// address"},
+        {{"--locator", "JO40AA", "--web", "http://spots.example/", "a.txt"}, "--web reads no FILE"},
+        {{"--locator", "JO40AA", "--web", "http://spots.example/", "--map", "a.png"}, "--web draws no map"},
+        {{"--web", "http://spots.example/", "--locator", "JS58KH"}, "'JS58KH' is not a valid locator"},
     };
     for (const auto& c : cases) {
         const Result r = RunCommand(c.Args, EsSpot + "\n");

@@ -78,7 +78,7 @@ protected:
     void StartWeb(const QUrl& page) {
         WriteBytes(SettingsFile(), FirstRunFile("!NOCALL!"));
         ProgramEnvironment environment = Environment();
-        environment.WebClusterUrl = page.toString().toStdString();
+        environment.DefaultFeedUrl = page.toString().toStdString();
         ProgramHooks hooks;
         hooks.Presenter = &presenter;
         hooks.EndProgram = [this] { ++endCount; };

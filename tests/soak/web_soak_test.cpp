@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sources/feed_format.h"
 #include "tests/soak/soak_fixture.h"
 #include "tests/support/misbehaving_web_server.h"
 
@@ -85,6 +86,7 @@ TEST_F(WebSoakTest, AGigabyteAnswer) {
                warmBytes, endBytes, std::to_string(server.BytesSent() / 1024) + " kB sent in all");
 
         EXPECT_TRUE(presenter.Shown.empty()); // one line in the status line, no box
+        EXPECT_TRUE(StatusText().starts_with(NotASpotListNotice)) << StatusText();
         EXPECT_NE(StatusText().find("the page " + server.Url(PageTarget).toString().toStdString() +
                                     " is larger than 8 MB and has not been read"),
                   std::string::npos)
