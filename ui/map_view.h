@@ -74,6 +74,8 @@ public:
     void Select(MapItem item);
 
     MapCanvas* Canvas() const { return canvas_; }
+    // Modest: beside the spot tabs the map takes the room they choose.
+    QSize sizeHint() const override { return {640, 480}; }
     QTreeWidget* SpotList() const { return spotList_; }
     QLabel* Details() const { return details_; }
 
