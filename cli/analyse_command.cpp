@@ -1,15 +1,18 @@
 #include "cli/analyse_command.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string_view>
 
+#include "analysis/arrival_time.h"
 #include "analysis/locator.h"
 #include "analysis/spot_analyser.h"
 #include "analysis/text.h"
+#include "cli/events_mode.h"
 #include "cli/output_format.h"
 #include "display/line_preparation.h"
 #include "display/render.h"
@@ -21,6 +24,7 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage: velkaro-analyse --locator LOC [--columns telnet|web] [--format text|ansi|json] [FILE]\n"
+    "       velkaro-analyse --events --locator LOC [--date YYYY-MM-DD] [--alert-bands 50,144] [FILE]\n"
     "\n"
     "Analyses DX-cluster spot lines from FILE (or standard input when FILE is absent or \"-\")\n"
     "and prints each spot as VELKARO shows it, with MUF, midpoint, FOT, far point, azimuth\n"
@@ -32,6 +36,9 @@ constexpr std::string_view Usage =
     "  --format text    the displayed text (default); control characters show as U+FFFD\n"
     "  --format ansi    the text with its magenta and grey pieces coloured\n"
     "  --format json    one JSON object per line with the analysed fields and coloured pieces\n"
+    "  --events         write the Es clouds and alerts the spots give, as JSON Lines, instead\n"
+    "  --date YYYY-MM-DD  with --events: the UTC day of lines without an arrival time (default today)\n"
+    "  --alert-bands 50,144  with --events: the bands to alert on (default 50,70,144)\n"
     "  --help           this text\n"
     "  --version        the program version\n";
 
@@ -43,6 +50,10 @@ struct Options {
     std::string File = "-";
     bool Help = false;
     bool Version = false;
+    bool FormatGiven = false;
+    bool Events = false;
+    std::optional<std::chrono::sys_days> Date;
+    std::optional<std::vector<int>> AlertBands;
 };
 
 struct UsageError {
@@ -94,6 +105,19 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
                 options.Format = OutputFormat::Json;
             else
                 return UsageError{"--format must be text, ansi or json"};
+            options.FormatGiven = true;
+        } else if (name == "--events") {
+            options.Events = true;
+        } else if (name == "--date") {
+            const auto date = takeValue();
+            options.Date = date ? ParseDate(*date) : std::nullopt;
+            if (!options.Date)
+                return UsageError{"--date must be a day such as 2026-06-14"};
+        } else if (name == "--alert-bands") {
+            const auto bands = takeValue();
+            options.AlertBands = bands ? ParseAlertBands(*bands) : std::nullopt;
+            if (!options.AlertBands)
+                return UsageError{"--alert-bands must list bands in MHz from 28, 40, 50, 70, 144, such as 50,144"};
         } else if (name.starts_with("-") && name != "-") {
             return UsageError{"unknown option '" + args[i] + "'"};
         } else if (fileGiven) {
@@ -103,6 +127,10 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             fileGiven = true;
         }
     }
+    if (!options.Events && (options.Date || options.AlertBands))
+        return UsageError{"--date and --alert-bands go with --events"};
+    if (options.Events && options.FormatGiven)
+        return UsageError{"--events writes JSON Lines; --format does not go with it"};
     return std::nullopt;
 }
 
@@ -178,6 +206,12 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         }
         in = &file;
     }
+
+    if (options.Events)
+        return RunEventsMode({AsciiUpper(options.Locator), options.WebColumns,
+                              options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())),
+                              options.AlertBands.value_or(std::vector<int>{50, 70, 144}), options.File},
+                             *in, out, err);
 
     LinePrinter printer(options, out);
     std::string line;
