@@ -36,9 +36,10 @@ constexpr std::string_view Usage =
     "  --format text    the displayed text (default); control characters show as U+FFFD\n"
     "  --format ansi    the text with its magenta and grey pieces coloured\n"
     "  --format json    one JSON object per line with the analysed fields and coloured pieces\n"
-    "  --events         write the Es clouds and alerts the spots give, as JSON Lines, instead\n"
-    "  --date YYYY-MM-DD  with --events: the UTC day of lines without an arrival time (default today)\n"
-    "  --alert-bands 50,144  with --events: the bands to alert on (default 50,70,144)\n"
+    "  --events         write the Es cloud and alert events as JSON Lines instead of the spots\n"
+    "  --date DAY       with --events: the UTC day (YYYY-MM-DD) of lines without an arrival\n"
+    "                   time of their own (default today)\n"
+    "  --alert-bands L  with --events: the bands to alert on, such as 50,144 (default 50,70,144)\n"
     "  --help           this text\n"
     "  --version        the program version\n";
 
@@ -117,7 +118,7 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             const auto bands = takeValue();
             options.AlertBands = bands ? ParseAlertBands(*bands) : std::nullopt;
             if (!options.AlertBands)
-                return UsageError{"--alert-bands must list bands in MHz from 28, 40, 50, 70, 144, such as 50,144"};
+                return UsageError{"--alert-bands must list bands of 28, 40, 50, 70, 144 MHz, such as 50,144"};
         } else if (name.starts_with("-") && name != "-") {
             return UsageError{"unknown option '" + args[i] + "'"};
         } else if (fileGiven) {
@@ -208,10 +209,11 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
     }
 
     if (options.Events)
-        return RunEventsMode({AsciiUpper(options.Locator), options.WebColumns,
-                              options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())),
-                              options.AlertBands.value_or(std::vector<int>{50, 70, 144}), options.File},
-                             *in, out, err);
+        return RunEventsMode(
+            {AsciiUpper(options.Locator), options.WebColumns,
+             options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())),
+             options.AlertBands.value_or(std::vector<int>{50, 70, 144}), options.File},
+            *in, out, err);
 
     LinePrinter printer(options, out);
     std::string line;
