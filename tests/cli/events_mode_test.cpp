@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -28,7 +30,9 @@ struct Outcome {
 // velkaro-analyse as a process: the input from a file, standard error to a second file.
 Outcome Analyse(const std::string& arguments, const std::string& input) {
     static int runs = 0;
-    const std::string stem = ::testing::TempDir() + "velkaro_events_" + std::to_string(++runs);
+    // ctest runs each case as a process of its own, side by side.
+    const std::string stem =
+        ::testing::TempDir() + "velkaro_events_" + std::to_string(getpid()) + "_" + std::to_string(++runs);
     const std::string in = stem + ".txt", err = stem + ".err";
     std::ofstream(in, std::ios::binary) << input;
     FILE* pipe =
