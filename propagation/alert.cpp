@@ -77,14 +77,4 @@ std::vector<ActiveAlert> AlertBoard::EndAllOf(int cloudId) {
     return ended;
 }
 
-const ActiveAlert* AlertBoard::Find(int cloudId, int bandMHz) const {
-    const auto it = alerts_.find({cloudId, bandMHz});
-    return it == alerts_.end() ? nullptr : &it->second;
-}
-
-bool AlertBoard::HasAny(int cloudId) const {
-    return std::any_of(alerts_.begin(), alerts_.end(),
-                       [&](const auto& entry) { return entry.first.first == cloudId; });
-}
-
 } // namespace velkaro

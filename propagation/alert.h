@@ -55,9 +55,9 @@ struct AlertEvidence {
 inline constexpr double AlertHysteresis = 0.2; // of the band
 
 // Responsible for the alerts per cloud and band: early, then confirmed, then ended. A confirmed
-// alert ends AlertHold after the own MUF last reached the band (or the last own-square spot, if
-// later); an early one AlertHold after its prediction last held. A confirmed alert never goes
-// back to early.
+// alert ends AlertHold after the own MUF last came within AlertHysteresis of the band (or after
+// the last own-square spot, if later); an early one AlertHold after its prediction last did. A
+// confirmed alert never goes back to early.
 class AlertBoard {
 public:
     enum class Change { None, Early, Confirmed };
@@ -69,8 +69,6 @@ public:
     // Removes and returns the alerts of a cloud that is gone.
     std::vector<ActiveAlert> EndAllOf(int cloudId);
 
-    const ActiveAlert* Find(int cloudId, int bandMHz) const;
-    bool HasAny(int cloudId) const;
     // By cloud, then band.
     const std::map<std::pair<int, int>, ActiveAlert>& All() const { return alerts_; }
 

@@ -34,8 +34,6 @@ public:
 
     // The clouds that a midpoint at position links to, by ascending id.
     std::vector<int> CloudsNear(UnitVector position) const;
-    // Any Es-candidate midpoint within LinkKm of position.
-    bool HasMidpointNear(UnitVector position) const { return !CloudsNear(position).empty(); }
 
     int Create(int pathId, UnitVector position);
     void Join(int cloudId, int pathId, UnitVector position);

@@ -19,8 +19,8 @@ inline constexpr double MinUntaggedEsKm = 400;
 // - longer than one hop: a double hop when tagged ES or untagged on 50 MHz and up, else not Es;
 // - tagged ES: a candidate;
 // - untagged on 50 and 70 MHz between MinUntaggedEsKm and one hop: a candidate;
-// - untagged on 144 MHz in that range: only once corroborated (NeedsCorroboration), since
-//   meteor scatter and tropo look the same there;
+// - untagged on 144 MHz in that range: only once a cloud next to it corroborates it
+//   (NeedsCorroboration; see CorroborationShare), since meteor scatter and tropo look the same;
 // - anything else (untagged below 50 MHz or shorter than MinUntaggedEsKm): not Es.
 // "MUF" reports count as untagged.
 PathKind ClassifyPath(const Path& path);

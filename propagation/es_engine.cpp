@@ -35,7 +35,7 @@ std::string_view StateName(AlertEventState state) {
 
 namespace {
 
-constexpr int NoBand = 0;
+constexpr int NoPath = 0;
 
 void AddOnce(std::vector<int>& ids, int id) {
     if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
@@ -72,8 +72,8 @@ std::vector<EsEvent> EsEngine::Feed(const EngineSpot& spot) {
     else if (path.Kind == PathKind::NeedsCorroboration)
         for (const int id : clouds_.CloudsNear(ToUnitVector(path.Midpoint)))
             AddOnce(touched, id); // Refresh decides whether the cloud corroborates it
-    const bool ownSquare = path.CloudId != 0 && IsAlertBand(path.BandMHz) && NamesOwnSquare(path);
-    Refresh(touched, ownSquare ? path.BandMHz : NoBand, events);
+    const bool ownSquare = IsAlertBand(path.BandMHz) && NamesOwnSquare(path);
+    Refresh(touched, ownSquare ? path.Id : NoPath, events);
     return events;
 }
 
@@ -96,7 +96,7 @@ std::vector<EsEvent> EsEngine::AdvanceTo(std::chrono::sys_seconds now) {
                 touched.push_back(piece);
             }
         }
-        Refresh(touched, NoBand, events);
+        Refresh(touched, NoPath, events);
         for (const ActiveAlert& alert : alerts_.EndDue(now_))
             EmitAlert(AlertEventState::End, alert.BandMHz, clouds_.Find(alert.CloudId)->Figures, events);
     }
@@ -171,7 +171,7 @@ void EsEngine::Absorb(int survivor, int absorbed, std::vector<EsEvent>& events) 
     clouds_.Absorb(survivor, absorbed);
 }
 
-void EsEngine::Refresh(const std::vector<int>& clouds, int ownSquareBand, std::vector<EsEvent>& events) {
+void EsEngine::Refresh(const std::vector<int>& clouds, int ownSquarePath, std::vector<EsEvent>& events) {
     std::vector<int> ordered = clouds;
     std::sort(ordered.begin(), ordered.end());
     for (std::size_t i = 0; i < ordered.size(); ++i) {
@@ -191,7 +191,7 @@ void EsEngine::Refresh(const std::vector<int>& clouds, int ownSquareBand, std::v
                                          other) == ordered.end())
                 ordered.push_back(other);
         if (const CloudTracker::Cloud* refreshed = clouds_.Find(id))
-            EvaluateAlerts(*refreshed, ownSquareBand, events);
+            EvaluateAlerts(*refreshed, ownSquarePath, events);
     }
 }
 
@@ -214,7 +214,7 @@ void EsEngine::Recompute(CloudTracker::Cloud& cloud, std::vector<EsEvent>& event
     }
 }
 
-void EsEngine::EvaluateAlerts(const CloudTracker::Cloud& cloud, int ownSquareBand,
+void EsEngine::EvaluateAlerts(const CloudTracker::Cloud& cloud, int ownSquarePath,
                               std::vector<EsEvent>& events) {
     const CloudFigures& figures = cloud.Figures;
     const OwnView now = ViewFromOwnStation(own_, figures, figures.FoEsMHz, settings_.AlertBandsMHz);
@@ -222,6 +222,8 @@ void EsEngine::EvaluateAlerts(const CloudTracker::Cloud& cloud, int ownSquareBan
         ViewFromOwnStation(own_, figures, PredictedFoEsMHz(figures), settings_.AlertBandsMHz);
     const bool predicts = figures.Paths >= MinEarlyPaths && figures.Spotters >= MinEarlySpotters &&
                           figures.TrendMHzPerMinute >= MinRisingTrendMHzPerMinute;
+    const Path* ownSquare = window_.Find(ownSquarePath);
+    if (ownSquare && ownSquare->CloudId != cloud.Id) ownSquare = nullptr;
     for (const int band : settings_.AlertBandsMHz) {
         AlertEvidence evidence;
         evidence.Reaches = now.OwnMufMHz >= band && figures.Spotters >= MinConfirmedSpotters &&
@@ -230,7 +232,7 @@ void EsEngine::EvaluateAlerts(const CloudTracker::Cloud& cloud, int ownSquareBan
         const double kept = band * (1 - AlertHysteresis);
         evidence.StillReaches = now.OwnMufMHz >= kept;
         evidence.StillPredicted = predicted.OwnMufMHz >= kept;
-        evidence.OwnSquare = band == ownSquareBand;
+        evidence.OwnSquare = ownSquare && ownSquare->BandMHz == band;
         switch (alerts_.Evaluate(cloud.Id, band, evidence, now_)) {
         case AlertBoard::Change::Early:
             EmitAlert(AlertEventState::Early, band, figures, events);

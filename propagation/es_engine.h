@@ -60,9 +60,10 @@ private:
                           std::vector<EsEvent>& events);
     int ChooseSurvivor(const std::vector<int>& clouds) const;
     void Absorb(int survivor, int absorbed, std::vector<EsEvent>& events);
-    void Refresh(const std::vector<int>& clouds, int ownSquareBand, std::vector<EsEvent>& events);
+    // ownSquarePath: the id of a path that names the own square on an alert band, or 0.
+    void Refresh(const std::vector<int>& clouds, int ownSquarePath, std::vector<EsEvent>& events);
     void Recompute(CloudTracker::Cloud& cloud, std::vector<EsEvent>& events);
-    void EvaluateAlerts(const CloudTracker::Cloud& cloud, int ownSquareBand, std::vector<EsEvent>& events);
+    void EvaluateAlerts(const CloudTracker::Cloud& cloud, int ownSquarePath, std::vector<EsEvent>& events);
     void Gone(int cloudId, std::vector<EsEvent>& events);
     void EmitAlert(AlertEventState state, int bandMHz, const CloudFigures& cloud,
                    std::vector<EsEvent>& events) const;
