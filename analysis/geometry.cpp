@@ -119,4 +119,10 @@ LatLon GreatCircleMidpoint(LatLon point1, LatLon point2) {
     return mid;
 }
 
+double WrapLongitude(double x) {
+    if (x > 180) x -= 360;
+    if (x < -180) x += 360;
+    return x;
+}
+
 } // namespace velkaro

@@ -47,4 +47,7 @@ double Atan2(double y, double x);
 // The longitude is not brought back into -180..180.
 LatLon GreatCircleMidpoint(LatLon point1, LatLon point2);
 
+// x brought back by at most one turn; exactly ±180 stays.
+double WrapLongitude(double x);
+
 } // namespace velkaro

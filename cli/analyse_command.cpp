@@ -1,6 +1,7 @@
 #include "cli/analyse_command.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -9,10 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/arrival_time.h"
 #include "analysis/locator.h"
 #include "analysis/spot_analyser.h"
 #include "analysis/text.h"
 #include "cli/map_picture.h"
+#include "cli/events_mode.h"
 #include "cli/output_format.h"
 #include "cli/web_mode.h"
 #include "display/line_preparation.h"
@@ -27,6 +30,7 @@ constexpr std::string_view Usage =
     "Usage: velkaro-analyse --locator LOC [--columns telnet|web] [--format text|ansi|json] [FILE]\n"
     "       velkaro-analyse --map PICTURE.png --locator LOC [--size 1200x900] [--columns telnet|web] [FILE]\n"
     "       velkaro-analyse --web URL [--once] --locator LOC [--format text|ansi|json]\n"
+    "       velkaro-analyse --events --locator LOC [--date YYYY-MM-DD] [--alert-bands 50,144] [FILE]\n"
     "\n"
     "Analyses DX-cluster spot lines from FILE (or standard input when FILE is absent or \"-\")\n"
     "and prints each spot as VELKARO shows it, with MUF, midpoint, FOT, far point, azimuth\n"
@@ -43,6 +47,10 @@ constexpr std::string_view Usage =
     "  --web URL        follow a web spot feed (DX Summit's JSON, HamQTH's CSV or the old page)\n"
     "                   and print each new spot as it comes, until interrupted\n"
     "  --once           with --web: print the spots of one answer, then end\n"
+    "  --events         write the Es cloud and alert events as JSON Lines instead of the spots\n"
+    "  --date DAY       with --events: the UTC day (YYYY-MM-DD) of lines without an arrival\n"
+    "                   time of their own (default today)\n"
+    "  --alert-bands L  with --events: the bands to alert on, such as 50,144 (default 50,70,144)\n"
     "  --help           this text\n"
     "  --version        the program version\n";
 
@@ -58,6 +66,10 @@ struct Options {
     std::optional<PictureSize> MapSize;
     std::optional<std::string> WebUrl;
     bool Once = false;
+    bool FormatGiven = false;
+    bool Events = false;
+    std::optional<std::chrono::sys_days> Date;
+    std::optional<std::vector<int>> AlertBands;
 };
 
 struct UsageError {
@@ -109,6 +121,7 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
                 options.Format = OutputFormat::Json;
             else
                 return UsageError{"--format must be text, ansi or json"};
+            options.FormatGiven = true;
         } else if (name == "--map") {
             options.MapFile = takeValue();
             if (!options.MapFile || options.MapFile->empty())
@@ -124,6 +137,18 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
                 return UsageError{"--web needs an http:// or https:// address"};
         } else if (name == "--once") {
             options.Once = true;
+        } else if (name == "--events") {
+            options.Events = true;
+        } else if (name == "--date") {
+            const auto date = takeValue();
+            options.Date = date ? ParseDate(*date) : std::nullopt;
+            if (!options.Date)
+                return UsageError{"--date must be a day such as 2026-06-14"};
+        } else if (name == "--alert-bands") {
+            const auto bands = takeValue();
+            options.AlertBands = bands ? ParseAlertBands(*bands) : std::nullopt;
+            if (!options.AlertBands)
+                return UsageError{"--alert-bands must list bands of 28, 40, 50, 70, 144 MHz, such as 50,144"};
         } else if (name.starts_with("-") && name != "-") {
             return UsageError{"unknown option '" + args[i] + "'"};
         } else if (fileGiven) {
@@ -141,6 +166,12 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
         return UsageError{"--web reads no FILE"};
     if (options.WebUrl && options.MapFile)
         return UsageError{"--web draws no map"};
+    if (!options.Events && (options.Date || options.AlertBands))
+        return UsageError{"--date and --alert-bands go with --events"};
+    if (options.Events && options.FormatGiven)
+        return UsageError{"--events writes JSON Lines; --format does not go with it"};
+    if (options.Events && (options.MapFile || options.WebUrl))
+        return UsageError{"--events reads spot lines from a FILE; it goes with neither --map nor --web"};
     return std::nullopt;
 }
 
@@ -273,6 +304,13 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         return WriteMapPicture({*options.MapFile, options.MapSize.value_or(DefaultPictureSize),
                                 AsciiUpper(options.Locator), options.WebColumns, options.File},
                                *in, err);
+
+    if (options.Events)
+        return RunEventsMode(
+            {AsciiUpper(options.Locator), options.WebColumns,
+             options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())),
+             options.AlertBands.value_or(std::vector<int>{50, 70, 144}), options.File},
+            *in, out, err);
 
     LinePrinter printer(options, out);
     ForEachLine(*in, [&](std::string_view line) { printer.Print(line); });

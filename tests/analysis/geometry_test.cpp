@@ -119,5 +119,13 @@ TEST(GreatCircleMidpoint, LiesHalfwayOnThePath) {
     EXPECT_FALSE(std::isnan(antipodal.Latitude) || std::isnan(antipodal.Longitude));
 }
 
+TEST(WrapLongitude, BringsBackOneTurnAndKeepsTheEdges) {
+    EXPECT_EQ(WrapLongitude(186), -174);
+    EXPECT_EQ(WrapLongitude(-186), 174);
+    EXPECT_EQ(WrapLongitude(180), 180);
+    EXPECT_EQ(WrapLongitude(-180), -180);
+    EXPECT_EQ(WrapLongitude(12.5), 12.5);
+}
+
 } // namespace
 } // namespace velkaro
