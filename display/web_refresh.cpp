@@ -84,13 +84,19 @@ void WebRefreshCycle::PageFetched(const WebPage& page) {
     }
     Tell(WebRefreshStage::Calculating);
     std::vector<LogLine> lines;
+    std::vector<LogLine> fresh;
     lines.reserve(page.Lines.size());
-    for (const WebPageLine& pageLine : page.Lines)
+    for (const WebPageLine& pageLine : page.Lines) {
         lines.push_back(WebSpotLine(analyser_, pageLine.Text, pageLine.TimeUtc));
+        if (pageLine.New && OnNewSpot) fresh.push_back(lines.back());
+    }
     // An empty page says so, on the tabs the last spot analysed before was routed to.
     if (lines.empty()) lines.push_back(NoticeLine(NoSpotsNotice, TabRoute(analyser_.CurrentSpot())));
     log_.Replace(std::move(lines));
     Tell(WebRefreshStage::Drawn);
+    // The page lists the newest first.
+    for (auto line = fresh.rbegin(); line != fresh.rend(); ++line)
+        OnNewSpot(*line);
 }
 
 void WebRefreshCycle::Tell(WebRefreshStage stage, const std::string& failure) {

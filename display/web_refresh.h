@@ -20,6 +20,7 @@ inline constexpr std::string_view WebServerDownNotice = "The Webserver may be do
 struct WebPageLine {
     std::string Text;                   // as the page had it, for DecodeWebLine and the web columns
     std::chrono::sys_seconds TimeUtc{}; // when it was spotted
+    bool New = false;                   // no earlier answer of this source brought it
 };
 
 // What one fetch of the web source brought.
@@ -83,6 +84,9 @@ public:
 
     // Told at each stage; failure is what went wrong, in the user's words.
     std::function<void(WebRefreshStage stage, const std::string& failure)> OnStage;
+    // Told of each spot of a page drawn that no earlier page brought, oldest first, once the
+    // page is on the log: every spot the source receives is told once.
+    std::function<void(const LogLine&)> OnNewSpot;
 
 private:
     void PageFetched(const WebPage& page);

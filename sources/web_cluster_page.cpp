@@ -1,5 +1,7 @@
 #include "sources/web_cluster_page.h"
 
+#include <unordered_set>
+
 #include "sources/feed_polling.h"
 #include "sources/feed_presets.h"
 
@@ -81,6 +83,7 @@ void WebClusterPage::FetchSpotLines(std::function<void(WebPage)> done) {
 
 void WebClusterPage::SetUrl(QUrl url) {
     url_ = std::move(url);
+    received_ = {};
     ForgetLastWebPage();
     shownFormat_.reset();
 }
@@ -108,12 +111,17 @@ WebPage WebClusterPage::ReadPage(const FetchResult& result) {
     case FeedFetch::Outcome::SpotList:
         break;
     }
+    std::unordered_set<std::string> fresh;
+    for (FeedSpot& spot : received_.TakeNew(fetch.Spots))
+        fresh.insert(std::move(spot.WebLine));
     if (!BringsSomethingNew(fetch, result.Body)) return {WebPage::Outcome::Unchanged, {}, {}, {}};
     shownFormat_ = fetch.Format;
     WebPage page{WebPage::Outcome::New, {}, {}, {}};
     page.Lines.reserve(fetch.Spots.size());
-    for (FeedSpot& spot : fetch.Spots)
-        page.Lines.push_back({std::move(spot.WebLine), spot.TimeUtc});
+    for (FeedSpot& spot : fetch.Spots) {
+        const bool isNew = fresh.contains(spot.WebLine);
+        page.Lines.push_back({std::move(spot.WebLine), spot.TimeUtc, isNew});
+    }
     return page;
 }
 

@@ -71,6 +71,9 @@ private:
     Clock now_;
     std::string lastWebPage_; // the raw text of the last old page drawn
     NewSpotFilter newSpots_;
+    // What this source has received at all: unlike newSpots_ it outlasts the forgetting, so a
+    // spot drawn again after a server error is not received twice.
+    NewSpotFilter received_;
     bool feedDrawn_ = false; // a feed's list has been drawn since the last forgetting
     std::optional<FeedFormat> shownFormat_;
 };

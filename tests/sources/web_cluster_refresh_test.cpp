@@ -51,6 +51,7 @@ struct WebSource {
             stages.push_back(stage);
             lastFailure = failure;
         };
+        cycle.OnNewSpot = [this](const LogLine& line) { received.push_back(line.Record.Spotter); };
     }
     explicit WebSource(const HttpTestServer& server)
         : WebSource(server.Url(PagePath + "?count=200&range=3")) {}
@@ -71,6 +72,7 @@ struct WebSource {
     WebClusterPage page;
     std::vector<WebRefreshStage> stages;
     std::string lastFailure;
+    std::vector<std::string> received; // the spotters of the spots told as new, in order
     WebRefreshCycle cycle{log, analyser,
                           [this](std::function<void(WebPage)> done) { page.FetchSpotLines(std::move(done)); },
                           [this] { page.Cancel(); }};
@@ -136,10 +138,14 @@ TEST(WebClusterRefresh, AnErrorPageShowsTheNoticeUntilTheServerIsBack) {
             EXPECT_EQ(web.Shown(tab), "The Webserver may be down !\n") << c.Name << " tab " << tab;
         EXPECT_EQ(web.stages.back(), WebRefreshStage::ServerDown) << c.Name;
 
-        // Once the server is back, its page replaces the notice, even if it has not changed.
+        // Once the server is back, its page replaces the notice, even if it has not changed;
+        // its spots were received before and are not told again.
+        const std::vector<std::string> received = web.received;
+        EXPECT_FALSE(received.empty());
         server.Serve(PagePath, HttpResponse::Page(FixtureBytes("web/spots.html")));
         web.Refresh();
         EXPECT_EQ(web.Shown(2), OwnSquareShown) << c.Name;
+        EXPECT_EQ(web.received, received) << c.Name;
     }
 }
 
@@ -376,9 +382,12 @@ TEST(WebFeedRefresh, AnAnswerIsDrawnWhenItBringsANewSpot) {
     EXPECT_EQ(answer(first), WebRefreshStage::Drawn);
     EXPECT_EQ(web.log.LineCount(0), 3U);
     EXPECT_EQ(answer(first), WebRefreshStage::Unchanged);
+    // Each spot received is told once, oldest first.
+    EXPECT_EQ(web.received, (std::vector<std::string>{"QX5EE", "QX3CC", "QX1AA"}));
 
     // Ids 103 and 104 are new; 100 has gone.
     EXPECT_EQ(answer(FixtureBytes("feeds/dxsummit_refresh_2.json")), WebRefreshStage::Drawn);
+    EXPECT_EQ(web.received, (std::vector<std::string>{"QX5EE", "QX3CC", "QX1AA", "QX7GG", "QX9II"}));
     const std::vector<std::string> second = testing::TabLines(web.log, 0);
     ASSERT_EQ(second.size(), 4U);
     EXPECT_TRUE(second[0].starts_with("QX9II       50125.0")) << second[0];
