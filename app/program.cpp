@@ -98,6 +98,8 @@ void Program::ConnectSignals() {
     });
 
     live_.OnCountsChanged = [this] { console_.SetSpotCounts(live_.SpotCount(), live_.SkippedCount()); };
+    live_.OnSpotShown = [this](const LogLine& line) { SpotReceived(line); };
+    web_.OnNewSpot = [this](const LogLine& line) { SpotReceived(line); };
 
     QObject::connect(&refreshTimer_, &QTimer::timeout, &window_, [this] { web_.TimerTick(); });
     QObject::connect(&fetcher_, &PageFetcher::stageChanged, &window_, [this](FetchStage stage) {
@@ -116,6 +118,11 @@ std::chrono::sys_seconds Program::Now() const {
 
 void Program::ShowLiveSpot(const std::string& line) {
     live_.ProcessLiveSpot(line, Now());
+}
+
+// Every spot of every source comes here once, as it is shown.
+void Program::SpotReceived(const LogLine& line) {
+    (void)line;
 }
 
 void Program::ShowTelnetState(TelnetState state) {

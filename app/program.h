@@ -133,6 +133,7 @@ private:
     void ConnectSignals();
     std::chrono::sys_seconds Now() const;
     void ShowLiveSpot(const std::string& line);
+    void SpotReceived(const LogLine& line);
     void ShowTelnetState(TelnetState state);
     void ShowWebStage(WebRefreshStage stage, const std::string& failure);
     void ShowWebStatus(const StatusLook& look);
