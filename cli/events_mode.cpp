@@ -85,24 +85,6 @@ std::string FormatEventJson(const EsEvent& event) {
     return AlertJson(std::get<AlertEvent>(event));
 }
 
-std::optional<std::vector<int>> ParseAlertBands(std::string_view text) {
-    std::vector<int> bands;
-    while (true) {
-        const std::size_t comma = text.find(',');
-        const std::string_view item = text.substr(0, comma);
-        int band = 0;
-        const auto [end, error] = std::from_chars(item.data(), item.data() + item.size(), band);
-        if (item.empty() || error != std::errc() || end != item.data() + item.size() || BandOf(band) != band)
-            return std::nullopt;
-        bands.push_back(band);
-        if (comma == std::string_view::npos) break;
-        text.remove_prefix(comma + 1);
-    }
-    std::sort(bands.begin(), bands.end());
-    bands.erase(std::unique(bands.begin(), bands.end()), bands.end());
-    return bands;
-}
-
 RecordedSpotReader::RecordedSpotReader(const std::string& ownLocator, bool webColumns,
                                        std::chrono::sys_days date)
     : webColumns_(webColumns), analyser_(webColumns ? WebColumns : TelnetColumns, ownLocator), clock_(date) {}

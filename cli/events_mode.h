@@ -9,6 +9,7 @@
 
 #include "analysis/arrival_time.h"
 #include "analysis/spot_analyser.h"
+#include "propagation/band.h"
 #include "propagation/engine_spot.h"
 #include "propagation/es_event.h"
 
@@ -47,8 +48,5 @@ int RunEventsMode(const EventsOptions& options, std::istream& in, std::ostream& 
 
 // One event as one JSON object, every field always present, without the line end.
 std::string FormatEventJson(const EsEvent& event);
-
-// "50,144": bands of band.h, each once, ascending. Nothing for an empty list or another number.
-std::optional<std::vector<int>> ParseAlertBands(std::string_view text);
 
 } // namespace velkaro

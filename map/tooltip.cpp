@@ -50,19 +50,13 @@ std::string CloudText(const MapCloud& cloud) {
 
 } // namespace
 
-std::optional<int> BandOf(double frequencyMHz) {
-    if (frequencyMHz >= 28 && frequencyMHz <= 29.7) return 28;
-    if (frequencyMHz >= 50 && frequencyMHz <= 54) return 50;
-    if (frequencyMHz >= 69.9 && frequencyMHz <= 71) return 70;
-    if (frequencyMHz >= 144 && frequencyMHz <= 148) return 144;
-    return std::nullopt;
-}
-
 std::string BandName(std::optional<int> bandMHz) {
     if (!bandMHz) return "other";
     switch (*bandMHz) {
     case 28:
         return "10 m";
+    case 40:
+        return "8 m";
     case 50:
         return "6 m";
     case 70:

@@ -4,14 +4,11 @@
 #include <string>
 
 #include "map/map_scene.h"
+#include "propagation/band.h"
 
 namespace velkaro {
 
-// The amateur band a frequency lies in, by its usual name in MHz (28, 50, 70 or 144); nothing
-// for other frequencies.
-std::optional<int> BandOf(double frequencyMHz);
-
-// "6 m" and the like; "other" outside the four bands.
+// "6 m" and the like for a band of BandOf; "other" outside them.
 std::string BandName(std::optional<int> bandMHz);
 
 // The hover text of a path (call pair, band, frequency, time, MUF, FOT, locators) or of a cloud

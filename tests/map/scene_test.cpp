@@ -140,12 +140,12 @@ TEST(TooltipText, NamesThePathOrTheCloudWithTheirFigures) {
     EXPECT_EQ(TooltipText(f.scene, {MapItemKind::Cloud, 3}), "");
 }
 
-TEST(BandOf, NamesTheFourEsBands) {
+TEST(BandOf, NamesTheEsBands) {
     const struct {
         double MHz;
         const char* Name;
     } cases[] = {{28.885, "10 m"},  {50.313, "6 m"},  {70.2, "4 m"},   {144.3, "2 m"},
-                 {27.555, "other"}, {40.68, "other"}, {432.2, "other"}};
+                 {40.68, "8 m"},    {27.555, "other"}, {432.2, "other"}};
     for (const auto& c : cases)
         EXPECT_EQ(BandName(BandOf(c.MHz)), c.Name) << c.MHz;
 }
