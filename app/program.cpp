@@ -39,11 +39,14 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
           // A file already known to be unwritable has been reported once.
           if (failure && !unsavedSettings_) ReportWriteFailure(failure);
           if (failure) unsavedSettings_ = true;
-      }) {
+      }),
+      notifier_(hooks.NotificationBus ? *hooks.NotificationBus : QDBusConnection::sessionBus()),
+      playAlertSound_(std::move(hooks.PlayAlertSound)) {
     refreshTimer_.setInterval(std::chrono::seconds(1));
     setup_.FeedGroup().SetPresets(environment_.FeedPresets);
     ConnectSignals();
     ConnectMap();
+    ConnectEs();
 }
 
 Program::~Program() {
@@ -122,7 +125,7 @@ void Program::ShowLiveSpot(const std::string& line) {
 
 // Every spot of every source comes here once, as it is shown.
 void Program::SpotReceived(const LogLine& line) {
-    (void)line;
+    FeedEngine(line, true);
 }
 
 void Program::ShowTelnetState(TelnetState state) {
@@ -248,6 +251,8 @@ void Program::SwitchTo(SourceMode mode) {
     window_.HideActivity();
     // Reconnecting to a node keeps what it sent before; any other switch starts afresh.
     if (!(before == SourceMode::Telnet && mode == SourceMode::Telnet)) log_.Clear();
+    // The clouds are those of the spots the tabs show, for the own station as it is now.
+    ResetEngine();
     switch (mode) {
     case SourceMode::Web:
         window_.SetSpotPointSize(WebPointSize);
@@ -321,6 +326,7 @@ void Program::ShowSettingsInDialog() {
     setup_.FeedGroup().SetRefreshSeconds(static_cast<int>(
         StoredWebRefresh(settings_.WebRefreshSeconds).value_or(DefaultRefreshInterval).count()));
     analyser_.SetOwnLocator(settings_.OwnLocator);
+    ShowEsSettingsInDialog();
 }
 
 void Program::ReportWriteFailure(const std::optional<WriteFailure>& failure, bool atExit) {

@@ -45,11 +45,14 @@
 #include "info/update_page.h"
 #include "info/url_opener.h"
 #include "map/log_paths.h"
+#include "propagation/es_engine.h"
 #include "sources/feed_presets.h"
 #include "sources/page_fetcher.h"
 #include "sources/spot_file_replay.h"
 #include "sources/telnet_session.h"
 #include "sources/web_cluster_page.h"
+#include "ui/alert_sound.h"
+#include "ui/desktop_notifier.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
 #include "ui/setup_dialog.h"
@@ -86,6 +89,8 @@ struct ProgramHooks {
     std::function<void(QWidget& mainWindow)> OpenAbout; // none: the About command does nothing
     UrlOpener* Urls = nullptr; // opens the download page; none: the system's default programs
     std::function<std::chrono::sys_seconds()> Now; // the UTC time; none: the system clock
+    std::optional<QDBusConnection> NotificationBus; // none: the user's session bus
+    std::function<void()> PlayAlertSound;           // none: the program's own sound
 };
 
 // Responsible for the program as a whole: start-up, the switch between the spot sources,
@@ -124,6 +129,7 @@ public:
     const TelnetSession& Telnet() const { return telnet_; }
     const SpotFileReplay& Replay() const { return replay_; }
     const WebRefreshCycle& WebCycle() const { return web_; }
+    const DesktopNotifier& Notifier() const { return notifier_; }
     // The one-second tick that counts down to the web page's refresh.
     bool RefreshTimerRunning() const { return refreshTimer_.isActive(); }
 
@@ -167,6 +173,17 @@ private:
     void ConsoleConnect();
     void SaveDebugFile();
 
+    void ConnectEs();
+    void ShowEsSettingsInDialog();
+    void WriteEsSetting(const SettingKey& key, const std::string& value);
+    void ResetEngine();
+    // tell: the user hears of its alerts (not while the engine takes the tabs' spots anew).
+    void FeedEngine(const LogLine& line, bool tell);
+    void EsClockTick();
+    void TellEsEvents(const std::vector<EsEvent>& events);
+    void ShowEsState();
+    void ShowCloudOnMap(int cloudId);
+
     void ConnectMap();
     // The log or the own station changed: the map is drawn anew when it is in view.
     void MapChanged();
@@ -199,6 +216,12 @@ private:
     WebRefreshCycle web_;
     QTimer refreshTimer_;
     UpdateChecker updates_;
+    std::optional<EsEngine> engine_;
+    QTimer esClock_;
+    DesktopNotifier notifier_;
+    AlertSound sound_;
+    std::function<void()> playAlertSound_;
+    std::optional<int> mapCloud_; // the cloud to select on the map once it is drawn
     LogPaths mapPaths_;
     QTimer mapTimer_;
     bool mapStale_ = true;

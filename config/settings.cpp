@@ -53,6 +53,18 @@ std::optional<std::chrono::seconds> StoredWebRefresh(std::string_view text) {
     return std::chrono::seconds(seconds);
 }
 
+std::optional<std::chrono::minutes> StoredEsWindow(std::string_view text) {
+    int minutes = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), minutes);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (minutes < MinEsWindowMinutes || minutes > MaxEsWindowMinutes) return std::nullopt;
+    return std::chrono::minutes(minutes);
+}
+
+bool StoredSwitchOn(std::string_view text) {
+    return AsciiUpper(text) != "OFF";
+}
+
 void UseDefaultTelnetNodeIfNone(Settings& settings, const SettingsDefaults& defaults) {
     if (!settings.TelnetHost.empty()) return;
     settings.TelnetCall = defaults.DefaultTelnetCall;
@@ -74,6 +86,10 @@ Settings ReadAllSettings(const ProfileText& profile) {
     settings.SelectedTab = Read(profile, SettingKeys::SelectedTab, "0");
     settings.WebFeedUrl = Read(profile, SettingKeys::WebFeedUrl, "");
     settings.WebRefreshSeconds = Read(profile, SettingKeys::WebRefreshSeconds, "");
+    settings.EsWindowMinutes = Read(profile, SettingKeys::EsWindowMinutes, "");
+    settings.EsAlertBands = Read(profile, SettingKeys::EsAlertBands, "");
+    settings.EsNotify = Read(profile, SettingKeys::EsNotify, "");
+    settings.EsSound = Read(profile, SettingKeys::EsSound, "");
     return settings;
 }
 

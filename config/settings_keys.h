@@ -25,6 +25,11 @@ inline constexpr SettingKey SelectedTab{"Position", "SSTAB"};
 // Files written before the web spot feeds have neither: the default feed and interval hold.
 inline constexpr SettingKey WebFeedUrl{"WebFeed", "Url"};
 inline constexpr SettingKey WebRefreshSeconds{"WebFeed", "RefreshSeconds"};
+// The Es alerts; each is written when the user changes it, missing ones read as the defaults.
+inline constexpr SettingKey EsWindowMinutes{"EsAlerts", "WindowMinutes"};
+inline constexpr SettingKey EsAlertBands{"EsAlerts", "AlertBands"};
+inline constexpr SettingKey EsNotify{"EsAlerts", "Notify"};
+inline constexpr SettingKey EsSound{"EsAlerts", "Sound"};
 } // namespace SettingKeys
 
 } // namespace velkaro

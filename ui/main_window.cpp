@@ -79,11 +79,15 @@ MainWindow::MainWindow(SpotLog& log, QWidget* parent)
     map_ = new MapView;
     map_->setObjectName(QStringLiteral("mapView"));
     tabs_->addTab(map_, QStringLiteral("Map"));
+    clouds_ = new CloudsView;
+    tabs_->addTab(clouds_, QStringLiteral("Es clouds"));
+    alertBar_ = new AlertBar;
 
     auto* central = new QWidget;
     SetBackground(*central, WindowColour);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(alertBar_);
     layout->addWidget(tabs_, 1);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(statusLine_, 1);

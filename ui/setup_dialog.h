@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "sources/cluster_list.h"
+#include "ui/es_alert_group.h"
 #include "ui/web_feed_group.h"
 
 class QCheckBox;
@@ -54,6 +55,7 @@ public:
     QLineEdit& LocatorField() { return *locatorField_; }
     QTreeWidget& ClusterList() { return *clusterList_; }
     WebFeedGroup& FeedGroup() { return *feedGroup_; }
+    EsAlertGroup& AlertGroup() { return *alertGroup_; }
     QCheckBox& AutoUpdateBox() { return *autoUpdate_; }
     QPushButton& CheckForUpdatesButton() { return *checkForUpdates_; }
     QPushButton& SaveButton() { return *save_; }
@@ -73,6 +75,7 @@ private:
     QLineEdit* locatorField_;
     QTreeWidget* clusterList_;
     WebFeedGroup* feedGroup_;
+    EsAlertGroup* alertGroup_;
     QFrame* frame_;
     QCheckBox* autoUpdate_;
     QPushButton* checkForUpdates_;

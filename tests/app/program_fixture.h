@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QDBusConnection>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -74,6 +75,9 @@ protected:
         hooks.EndProgram = [this] { ++endCount; };
         hooks.OpenAbout = openAbout;
         hooks.Urls = &urls;
+        // No test shows notifications on the desktop or sounds the speaker unless it asks to.
+        hooks.NotificationBus = notificationBus;
+        hooks.PlayAlertSound = [this] { ++alertSounds; };
         std::ostringstream out;
         std::ostringstream err;
         StartResult started = StartVelkaro(arguments, Environment(), FolderPlaces{}, hooks, out, err);
@@ -114,6 +118,8 @@ protected:
     QUrl updatePage;                     // none: the build has no update page
     std::vector<FeedPreset> feedPresets; // what the setup dialog offers
     RecordingUrls urls;
+    QDBusConnection notificationBus = QDBusConnection(QStringLiteral("no bus"));
+    int alertSounds = 0;
     std::unique_ptr<Program> program;
 };
 
