@@ -13,10 +13,12 @@
 #include "analysis/spot_analyser.h"
 #include "analysis/text.h"
 #include "cli/map_picture.h"
+#include "cli/mqtt_mode.h"
 #include "cli/output_format.h"
 #include "cli/web_mode.h"
 #include "display/line_preparation.h"
 #include "display/render.h"
+#include "sources/pskreporter_options.h"
 #include "velkaro/build_settings.h"
 
 namespace velkaro {
@@ -27,6 +29,7 @@ constexpr std::string_view Usage =
     "Usage: velkaro-analyse --locator LOC [--columns telnet|web] [--format text|ansi|json] [FILE]\n"
     "       velkaro-analyse --map PICTURE.png --locator LOC [--size 1200x900] [--columns telnet|web] [FILE]\n"
     "       velkaro-analyse --web URL [--once] --locator LOC [--format text|ansi|json]\n"
+    "       velkaro-analyse --mqtt HOST:PORT [--bands 6m,2m] --locator LOC [--format text|ansi|json]\n"
     "\n"
     "Analyses DX-cluster spot lines from FILE (or standard input when FILE is absent or \"-\")\n"
     "and prints each spot as VELKARO shows it, with MUF, midpoint, FOT, far point, azimuth\n"
@@ -43,6 +46,11 @@ constexpr std::string_view Usage =
     "  --web URL        follow a web spot feed (DX Summit's JSON, HamQTH's CSV or the old page)\n"
     "                   and print each new spot as it comes, until interrupted\n"
     "  --once           with --web: print the spots of one answer, then end\n"
+    "  --mqtt HOST:PORT follow the PSKreporter reception reports of an MQTT broker (the public\n"
+    "                   one is mqtt.pskreporter.info:1883) and print each as a spot, until\n"
+    "                   interrupted\n"
+    "  --bands LIST     with --mqtt: the bands to subscribe to, of 10m, 6m, 4m and 2m\n"
+    "                   (default 6m,4m,2m)\n"
     "  --help           this text\n"
     "  --version        the program version\n";
 
@@ -58,6 +66,8 @@ struct Options {
     std::optional<PictureSize> MapSize;
     std::optional<std::string> WebUrl;
     bool Once = false;
+    std::optional<BrokerAddress> Mqtt;
+    std::optional<std::vector<std::string>> Bands;
 };
 
 struct UsageError {
@@ -124,6 +134,14 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
                 return UsageError{"--web needs an http:// or https:// address"};
         } else if (name == "--once") {
             options.Once = true;
+        } else if (name == "--mqtt") {
+            const auto address = takeValue();
+            options.Mqtt = address ? ParseBrokerAddress(*address) : std::nullopt;
+            if (!options.Mqtt) return UsageError{"--mqtt needs HOST:PORT, e.g. mqtt.pskreporter.info:1883"};
+        } else if (name == "--bands") {
+            const auto bands = takeValue();
+            options.Bands = bands ? ParsePskBands(*bands) : std::nullopt;
+            if (!options.Bands) return UsageError{"--bands must list bands of 10m, 6m, 4m and 2m, e.g. 6m,2m"};
         } else if (name.starts_with("-") && name != "-") {
             return UsageError{"unknown option '" + args[i] + "'"};
         } else if (fileGiven) {
@@ -141,6 +159,14 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
         return UsageError{"--web reads no FILE"};
     if (options.WebUrl && options.MapFile)
         return UsageError{"--web draws no map"};
+    if (options.Bands && !options.Mqtt)
+        return UsageError{"--bands needs --mqtt"};
+    if (options.Mqtt && options.WebUrl)
+        return UsageError{"--mqtt and --web are two sources: choose one"};
+    if (options.Mqtt && fileGiven)
+        return UsageError{"--mqtt reads no FILE"};
+    if (options.Mqtt && options.MapFile)
+        return UsageError{"--mqtt draws no map"};
     return std::nullopt;
 }
 
@@ -258,6 +284,12 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
     if (options.WebUrl)
         return RunWebMode({*options.WebUrl, options.Once, AsciiUpper(options.Locator), options.Format}, out,
                           err);
+
+    if (options.Mqtt)
+        return RunMqttMode({{options.Mqtt->Host, options.Mqtt->Port, options.Bands.value_or(DefaultPskReporterBands)},
+                            AsciiUpper(options.Locator),
+                            options.Format},
+                           out, err);
 
     std::ifstream file;
     std::istream* in = &standardInput;

@@ -53,6 +53,10 @@ std::optional<std::chrono::seconds> StoredWebRefresh(std::string_view text) {
     return std::chrono::seconds(seconds);
 }
 
+bool PskReporterOn(std::string_view use) {
+    return AsciiUpper(TrimBlanks(use)) == "ON";
+}
+
 void UseDefaultTelnetNodeIfNone(Settings& settings, const SettingsDefaults& defaults) {
     if (!settings.TelnetHost.empty()) return;
     settings.TelnetCall = defaults.DefaultTelnetCall;
@@ -74,6 +78,10 @@ Settings ReadAllSettings(const ProfileText& profile) {
     settings.SelectedTab = Read(profile, SettingKeys::SelectedTab, "0");
     settings.WebFeedUrl = Read(profile, SettingKeys::WebFeedUrl, "");
     settings.WebRefreshSeconds = Read(profile, SettingKeys::WebRefreshSeconds, "");
+    settings.PskReporterUse = Read(profile, SettingKeys::PskReporterUse, "");
+    settings.PskReporterHost = Read(profile, SettingKeys::PskReporterHost, "");
+    settings.PskReporterPort = Read(profile, SettingKeys::PskReporterPort, "");
+    settings.PskReporterBands = Read(profile, SettingKeys::PskReporterBands, "");
     return settings;
 }
 
@@ -135,6 +143,16 @@ std::optional<WriteFailure> SettingsStore::WriteAllSettings(Settings& settings,
         settings.WebRefreshSeconds = dialog.WebRefreshSeconds;
         Set(profile, SettingKeys::WebRefreshSeconds, settings.WebRefreshSeconds);
     }
+    // So does each PSKreporter setting.
+    const auto setChosen = [&profile](const SettingKey& key, const std::string& chosen, std::string& held) {
+        if (chosen.empty()) return;
+        held = chosen;
+        Set(profile, key, held);
+    };
+    setChosen(SettingKeys::PskReporterUse, dialog.PskReporterUse, settings.PskReporterUse);
+    setChosen(SettingKeys::PskReporterHost, dialog.PskReporterHost, settings.PskReporterHost);
+    setChosen(SettingKeys::PskReporterPort, dialog.PskReporterPort, settings.PskReporterPort);
+    setChosen(SettingKeys::PskReporterBands, dialog.PskReporterBands, settings.PskReporterBands);
     SetPosition(profile, window);
     SetTab(profile, window);
     return WriteProfileFile(file_, profile);

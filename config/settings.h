@@ -28,6 +28,11 @@ struct Settings {
     std::string SelectedTab = "0";
     std::string WebFeedUrl;        // the web source's address; empty: the default feed
     std::string WebRefreshSeconds; // seconds between refreshes, as decimal text; empty: the default
+    // The PSKreporter reports as the file has them; empty: not named, the default holds.
+    std::string PskReporterUse;   // "on" or "off"
+    std::string PskReporterHost;
+    std::string PskReporterPort;  // decimal text
+    std::string PskReporterBands; // "6m,4m,2m"
 };
 
 // The values start-up gives the settings; BuiltInSettingsDefaults() holds the program's own.
@@ -49,6 +54,10 @@ struct SetupDialogValues {
     bool UpdateCheckChecked = false;
     std::string WebFeedUrl{}; // empty: not written
     std::string WebRefreshSeconds{};
+    std::string PskReporterUse{}; // empty: not written, as each of these
+    std::string PskReporterHost{};
+    std::string PskReporterPort{};
+    std::string PskReporterBands{};
 };
 
 // How the stored update switch sets the setup dialog's check box: checked for "on" or an empty
@@ -59,6 +68,9 @@ std::optional<bool> UpdateCheckBoxState(std::string_view updateCheck);
 // else (no value, no number, out of range), which leaves the default.
 inline constexpr int MaxWebRefreshSeconds = 3600;
 std::optional<std::chrono::seconds> StoredWebRefresh(std::string_view text);
+
+// Whether the stored switch turns the PSKreporter reports on: "on" in any letter case.
+bool PskReporterOn(std::string_view use);
 
 // A start with no stored node uses the default one.
 void UseDefaultTelnetNodeIfNone(Settings& settings, const SettingsDefaults& defaults);

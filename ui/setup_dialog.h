@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "sources/cluster_list.h"
+#include "ui/pskreporter_group.h"
 #include "ui/web_feed_group.h"
 
 class QCheckBox;
@@ -19,7 +20,7 @@ class QTreeWidget;
 namespace velkaro {
 
 // Responsible for the setup dialog's widgets: call sign, locator, the cluster list, the web
-// spot feed, the update switch and the Save and EXIT buttons. It keeps its own look (an edit shows the
+// spot feed, the PSKreporter reports, the update switch and the Save and EXIT buttons. It keeps its own look (an edit shows the
 // changed look) and reports the user's actions; what they do is the program's business.
 class SetupDialog : public QDialog {
     Q_OBJECT
@@ -54,6 +55,7 @@ public:
     QLineEdit& LocatorField() { return *locatorField_; }
     QTreeWidget& ClusterList() { return *clusterList_; }
     WebFeedGroup& FeedGroup() { return *feedGroup_; }
+    PskReporterGroup& PskReporter() { return *pskReporterGroup_; }
     QCheckBox& AutoUpdateBox() { return *autoUpdate_; }
     QPushButton& CheckForUpdatesButton() { return *checkForUpdates_; }
     QPushButton& SaveButton() { return *save_; }
@@ -73,6 +75,7 @@ private:
     QLineEdit* locatorField_;
     QTreeWidget* clusterList_;
     WebFeedGroup* feedGroup_;
+    PskReporterGroup* pskReporterGroup_;
     QFrame* frame_;
     QCheckBox* autoUpdate_;
     QPushButton* checkForUpdates_;
