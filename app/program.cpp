@@ -372,11 +372,15 @@ void Program::SavePositionAndExit() {
     const WindowPosition position = window_.Position();
     if (unsavedSettings_) {
         // The last chance for what never reached the file.
-        const SetupDialogValues values{settings_.OwnCall, settings_.OwnLocator,
+        const SetupDialogValues values{settings_.OwnCall,
+                                       settings_.OwnLocator,
                                        UpdateCheckBoxState(settings_.UpdateCheck).value_or(true),
-                                       settings_.WebFeedUrl,     settings_.WebRefreshSeconds,
-                                       settings_.PskReporterUse, settings_.PskReporterHost,
-                                       settings_.PskReporterPort, settings_.PskReporterBands};
+                                       settings_.WebFeedUrl,
+                                       settings_.WebRefreshSeconds,
+                                       settings_.PskReporterUse,
+                                       settings_.PskReporterHost,
+                                       settings_.PskReporterPort,
+                                       settings_.PskReporterBands};
         ReportWriteFailure(store_.WriteAllSettings(settings_, values, position), true);
     } else if (!keepSettingsFile_) {
         ReportWriteFailure(store_.SavePosition(position), true);

@@ -105,7 +105,9 @@ void Program::SetupSave() {
         return;
     }
     settings_.OwnCall = *call;
-    const SetupDialogValues values{setup_.CallText(), setup_.LocatorText(), setup_.AutoUpdateChecked(),
+    const SetupDialogValues values{setup_.CallText(),
+                                   setup_.LocatorText(),
+                                   setup_.AutoUpdateChecked(),
                                    ChosenSetting(settings_.WebFeedUrl, feedUrl, environment_.DefaultFeedUrl),
                                    ChosenSetting(settings_.WebRefreshSeconds,
                                                  std::to_string(setup_.FeedGroup().RefreshSeconds()),

@@ -36,7 +36,8 @@ std::string ReportsText(const PskReporterStatus& status) {
     if (!status.LastReport) return text + ", no report yet";
     const auto age = std::max(status.At - *status.LastReport, std::chrono::seconds{0});
     // Seconds while they are worth counting; an opening that has faded shows in minutes.
-    if (age < std::chrono::minutes{2}) return text + ", last report " + std::to_string(age.count()) + " s ago";
+    if (age < std::chrono::minutes{2})
+        return text + ", last report " + std::to_string(age.count()) + " s ago";
     return text + ", last report " + std::to_string(std::chrono::floor<std::chrono::minutes>(age).count()) +
            " min ago";
 }
@@ -117,7 +118,8 @@ StatusLook PskReporterStatusLook(const PskReporterStatus& status) {
                 StatusYellow};
     case PskReporterStatus::Phase::Waiting:
         return {BrokerText(status) + " lost (" + status.Reason + ") – reconnecting in " +
-                    std::to_string(status.RetryIn.count()) + " s (attempt " + std::to_string(status.Attempt) + ")",
+                    std::to_string(status.RetryIn.count()) + " s (attempt " + std::to_string(status.Attempt) +
+                    ")",
                 StatusRed};
     case PskReporterStatus::Phase::Closed:
         break;
@@ -126,8 +128,8 @@ StatusLook PskReporterStatusLook(const PskReporterStatus& status) {
 }
 
 std::string PskReporterFailureText(const PskReporterStatus& status, const std::string& reason) {
-    return "Can't connect to the PSKreporter broker " + status.Host + ":" + std::to_string(status.Port) + ": " +
-           reason + ". Make sure host and port are correct in the setup; VELKARO keeps trying.";
+    return "Can't connect to the PSKreporter broker " + status.Host + ":" + std::to_string(status.Port) +
+           ": " + reason + ". Make sure host and port are correct in the setup; VELKARO keeps trying.";
 }
 
 } // namespace velkaro

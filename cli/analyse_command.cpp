@@ -137,11 +137,13 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
         } else if (name == "--mqtt") {
             const auto address = takeValue();
             options.Mqtt = address ? ParseBrokerAddress(*address) : std::nullopt;
-            if (!options.Mqtt) return UsageError{"--mqtt needs HOST:PORT, e.g. mqtt.pskreporter.info:1883"};
+            if (!options.Mqtt)
+                return UsageError{"--mqtt needs HOST:PORT, e.g. mqtt.pskreporter.info:1883"};
         } else if (name == "--bands") {
             const auto bands = takeValue();
             options.Bands = bands ? ParsePskBands(*bands) : std::nullopt;
-            if (!options.Bands) return UsageError{"--bands must list bands of 10m, 6m, 4m and 2m, e.g. 6m,2m"};
+            if (!options.Bands)
+                return UsageError{"--bands must list bands of 10m, 6m, 4m and 2m, e.g. 6m,2m"};
         } else if (name.starts_with("-") && name != "-") {
             return UsageError{"unknown option '" + args[i] + "'"};
         } else if (fileGiven) {
@@ -286,10 +288,11 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
                           err);
 
     if (options.Mqtt)
-        return RunMqttMode({{options.Mqtt->Host, options.Mqtt->Port, options.Bands.value_or(DefaultPskReporterBands)},
-                            AsciiUpper(options.Locator),
-                            options.Format},
-                           out, err);
+        return RunMqttMode(
+            {{options.Mqtt->Host, options.Mqtt->Port, options.Bands.value_or(DefaultPskReporterBands)},
+             AsciiUpper(options.Locator),
+             options.Format},
+            out, err);
 
     std::ifstream file;
     std::istream* in = &standardInput;

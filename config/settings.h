@@ -29,7 +29,7 @@ struct Settings {
     std::string WebFeedUrl;        // the web source's address; empty: the default feed
     std::string WebRefreshSeconds; // seconds between refreshes, as decimal text; empty: the default
     // The PSKreporter reports as the file has them; empty: not named, the default holds.
-    std::string PskReporterUse;   // "on" or "off"
+    std::string PskReporterUse; // "on" or "off"
     std::string PskReporterHost;
     std::string PskReporterPort;  // decimal text
     std::string PskReporterBands; // "6m,4m,2m"

@@ -6,9 +6,9 @@ namespace velkaro {
 
 // Where the spots come from.
 enum class SourceMode {
-    Web,    // the web cluster page, fetched once a minute
-    Telnet, // a telnet DX-cluster node that pushes its spots
-    File,   // a file of recorded cluster lines, replayed
+    Web,         // the web cluster page, fetched once a minute
+    Telnet,      // a telnet DX-cluster node that pushes its spots
+    File,        // a file of recorded cluster lines, replayed
     PskReporter, // the reception reports of the PSKreporter MQTT feed
 };
 

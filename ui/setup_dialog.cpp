@@ -40,8 +40,7 @@ SetupDialog::SetupDialog(QWidget* parent)
     : QDialog(parent), callLabel_(new QLabel(QStringLiteral("Call"))), callField_(new QLineEdit),
       locatorLabel_(new QLabel(QStringLiteral("Locator"))), locatorField_(new QLineEdit),
       clusterList_(new QTreeWidget), feedGroup_(new WebFeedGroup), pskReporterGroup_(new PskReporterGroup),
-      frame_(new QFrame),
-      autoUpdate_(new QCheckBox(QStringLiteral("&Check for Updates"))),
+      frame_(new QFrame), autoUpdate_(new QCheckBox(QStringLiteral("&Check for Updates"))),
       checkForUpdates_(new QPushButton(QStringLiteral("&Check for Updates"))),
       save_(new QPushButton(QStringLiteral("&S a v e"))), exit_(new QPushButton(ExitCaption)) {
     setWindowTitle(QStringLiteral("Setup"));

@@ -20,8 +20,9 @@ class QTreeWidget;
 namespace velkaro {
 
 // Responsible for the setup dialog's widgets: call sign, locator, the cluster list, the web
-// spot feed, the PSKreporter reports, the update switch and the Save and EXIT buttons. It keeps its own look (an edit shows the
-// changed look) and reports the user's actions; what they do is the program's business.
+// spot feed, the PSKreporter reports, the update switch and the Save and EXIT buttons. It keeps
+// its own look (an edit shows the changed look) and reports the user's actions; what they do is
+// the program's business.
 class SetupDialog : public QDialog {
     Q_OBJECT
 public:

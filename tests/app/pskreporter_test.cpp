@@ -88,11 +88,14 @@ TEST_F(PskReporterTest, ReportsBecomeLinesInTheTabsTheirPathChooses) {
         std::string Comment;
         bool InTab[4]; // All, VHF, 2m, Es
     } cases[] = {
-        {Report("EA7QXA", "IM78ab", "DL1QXA", "JO40aa", 50313000, "6m"), "JO40AA<ES>IM78AB FT8 -12dB",
+        {Report("EA7QXA", "IM78ab", "DL1QXA", "JO40aa", 50313000, "6m"),
+         "JO40AA<ES>IM78AB FT8 -12dB",
          {true, true, false, true}},
-        {Report("DK1QXB", "JO41ab", "DL1QXB", "JO40aa", 50313000, "6m"), "JO40AA JO41AB FT8 -12dB",
+        {Report("DK1QXB", "JO41ab", "DL1QXB", "JO40aa", 50313000, "6m"),
+         "JO40AA JO41AB FT8 -12dB",
          {true, true, false, false}},
-        {Report("I1QXC", "JN45aa", "F1QXC", "JN18aa", 144174000, "2m"), "JN18AA<ES>JN45AA FT8 -12dB",
+        {Report("I1QXC", "JN45aa", "F1QXC", "JN18aa", 144174000, "2m"),
+         "JN18AA<ES>JN45AA FT8 -12dB",
          {true, true, true, true}},
     };
     std::vector<FixtureReport> sent;
@@ -145,15 +148,18 @@ TEST_F(PskReporterTest, TheStatusLineFollowsABrokerRestartAndAClickReconnectsAtO
     ASSERT_TRUE(WaitFor([&] { return Connected(); }));
     const FixtureReport before = Report("EA7QXA", "IM78ab", "DL1QXA", "JO40aa", 50313000, "6m");
     Publish({before, Report("EA7QXB", "IM78ab", "DL1QXB", "JO40aa", 50313000, "6m")});
-    ASSERT_TRUE(WaitFor([&] { return StatusText() == Broker() + " – 6m, 2m – 2 reports/min, last report 0 s ago"; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return StatusText() == Broker() + " – 6m, 2m – 2 reports/min, last report 0 s ago"; }));
     time.Advance(3s);
-    ASSERT_TRUE(WaitFor([&] { return StatusText() == Broker() + " – 6m, 2m – 2 reports/min, last report 3 s ago"; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return StatusText() == Broker() + " – 6m, 2m – 2 reports/min, last report 3 s ago"; }));
     EXPECT_EQ(BackgroundOf(Status()), Yellow);
 
     broker.Stop();
     ASSERT_TRUE(WaitFor([&] { return BackgroundOf(Status()) == Red; }));
-    EXPECT_THAT(StatusText(), MatchesRegex(Broker() + " lost \\(closed by the broker\\) – reconnecting in [4-6] s "
-                                                      "\\(attempt 1\\)"));
+    EXPECT_THAT(StatusText(),
+                MatchesRegex(Broker() + " lost \\(closed by the broker\\) – reconnecting in [4-6] s "
+                                        "\\(attempt 1\\)"));
     // The automatic attempts fail in the status line alone.
     time.Advance(6s);
     ASSERT_TRUE(WaitFor([&] { return StatusText().find("(attempt 2)") != std::string::npos; }));
@@ -217,7 +223,8 @@ TEST_F(PskReporterTest, TheSetupGroupChoosesTheReportsAndSaveSwitchesToThemAndBa
         std::function<void()> Edit;
         std::string Message;
     } refused[] = {
-        {"no host", [&] { Group().HostField().clear(); }, "The host of the PSKreporter broker is not correct !"},
+        {"no host", [&] { Group().HostField().clear(); },
+         "The host of the PSKreporter broker is not correct !"},
         {"blank in the host", [&] { Group().HostField().setText("mqtt broker"); },
          "The host of the PSKreporter broker is not correct !"},
         {"port 0", [&] { Group().PortField().setText("0"); },
@@ -260,7 +267,8 @@ TEST_F(PskReporterTest, TheSetupGroupChoosesTheReportsAndSaveSwitchesToThemAndBa
     Dialog().SaveButton().click();
     EXPECT_TRUE(presenter.Shown.empty());
     EXPECT_FALSE(Dialog().isVisible());
-    EXPECT_THAT(Settings(), HasSubstr("[PSKreporter]\r\nUse=on\r\nHost=127.0.0.1\r\nPort=" + Port() + "\r\n"));
+    EXPECT_THAT(Settings(),
+                HasSubstr("[PSKreporter]\r\nUse=on\r\nHost=127.0.0.1\r\nPort=" + Port() + "\r\n"));
     EXPECT_THAT(Settings(), Not(HasSubstr("Bands=")));
     EXPECT_EQ(program->Mode(), SourceMode::PskReporter);
     ASSERT_TRUE(WaitFor([&] { return Connected(); }));

@@ -14,11 +14,11 @@ namespace velkaro {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
-using ::testing::StartsWith;
 using testing::FixtureReport;
+using ::testing::HasSubstr;
 using testing::MosquittoBroker;
 using testing::ReportMessage;
+using ::testing::StartsWith;
 using testing::WaitForEvent;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -89,8 +89,11 @@ TEST(MqttMode, PrintsEachReportLineWithItsTimeAndTellsTheConnectionUntilTerminat
     shortPath.FrequencyHz = 144174000;
     shortPath.Band = "2m";
     shortPath.UnixTime += 120;
-    ASSERT_TRUE(broker.Publish({ReportMessage(es), ReportMessage(repeat), {"pskr/filter/v2/6m/FT8/x", "no JSON"},
-                                ReportMessage(tenMetres), ReportMessage(shortPath)}));
+    ASSERT_TRUE(broker.Publish({ReportMessage(es),
+                                ReportMessage(repeat),
+                                {"pskr/filter/v2/6m/FT8/x", "no JSON"},
+                                ReportMessage(tenMetres),
+                                ReportMessage(shortPath)}));
     ASSERT_TRUE(WaitForEvent([&] { return Lines(analyse.Out).size() >= 2 || !analyse.Running(); }));
 
     const std::vector<std::string> lines = Lines(analyse.Out);
@@ -99,7 +102,8 @@ TEST(MqttMode, PrintsEachReportLineWithItsTimeAndTellsTheConnectionUntilTerminat
         std::string Text;
         std::string Time;
     } expected[] = {
-        {"DL1ABC:    50313.0  EA7ABC       JO40AA<ES>IM78AB FT8 -12dB     1246Z    MUF=", "2025-12-18T12:46:00Z"},
+        {"DL1ABC:    50313.0  EA7ABC       JO40AA<ES>IM78AB FT8 -12dB     1246Z    MUF=",
+         "2025-12-18T12:46:00Z"},
         {"DL1ABC:   144174.0  DK1QXB       JO40AA JO41AB FT8 -12dB        1248Z", "2025-12-18T12:48:00Z"},
     };
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -116,11 +120,12 @@ TEST(MqttMode, PrintsEachReportLineWithItsTimeAndTellsTheConnectionUntilTerminat
     const std::vector<std::string> told = Lines(analyse.Err);
     ASSERT_EQ(told.size(), 4U) << analyse.Err;
     EXPECT_EQ(told[0], "velkaro-analyse: connecting to " + address + " for 6m, 2m");
-    EXPECT_EQ(told[1],
-              "velkaro-analyse: connected to " + address + ", subscribed to pskr/filter/v2/6m/#, pskr/filter/v2/2m/#");
+    EXPECT_EQ(told[1], "velkaro-analyse: connected to " + address +
+                           ", subscribed to pskr/filter/v2/6m/#, pskr/filter/v2/2m/#");
     EXPECT_THAT(told[2], StartsWith("velkaro-analyse: skipped a message: not JSON"));
     EXPECT_THAT(told[2], HasSubstr("(1 so far)"));
-    EXPECT_THAT(told[3], StartsWith("velkaro-analyse: lost " + address + " (closed by the broker); reconnecting in "));
+    EXPECT_THAT(told[3],
+                StartsWith("velkaro-analyse: lost " + address + " (closed by the broker); reconnecting in "));
     EXPECT_THAT(told[3], HasSubstr(" s (attempt 1)"));
 }
 
@@ -138,11 +143,13 @@ TEST(MqttMode, ABrokerThatIsNotThereYetIsTriedAgainUntilItAnswers) {
     ASSERT_TRUE(WaitForEvent([&] { return !analyse.Out.empty() || !analyse.Running(); }));
     EXPECT_EQ(analyse.Terminate(), 0);
 
-    EXPECT_THAT(Lines(analyse.Out), ElementsAre(StartsWith("DL1ABC:    50313.0  EA7ABC       JO40AA<ES>IM78AB")));
+    EXPECT_THAT(Lines(analyse.Out),
+                ElementsAre(StartsWith("DL1ABC:    50313.0  EA7ABC       JO40AA<ES>IM78AB")));
     const std::vector<std::string> told = Lines(analyse.Err);
     ASSERT_EQ(told.size(), 4U) << analyse.Err;
     EXPECT_EQ(told[0], "velkaro-analyse: connecting to " + address + " for 6m, 4m, 2m");
-    EXPECT_THAT(told[1], StartsWith("velkaro-analyse: lost " + address + " (Connection refused); reconnecting in "));
+    EXPECT_THAT(told[1],
+                StartsWith("velkaro-analyse: lost " + address + " (Connection refused); reconnecting in "));
     EXPECT_EQ(told[2], "velkaro-analyse: connecting to " + address + " for 6m, 4m, 2m (attempt 1)");
     EXPECT_THAT(told[3], StartsWith("velkaro-analyse: connected to " + address));
 }

@@ -194,8 +194,9 @@ TEST_F(SettingsFileTest, ThePskReporterChoiceRoundTripsKeyByKey) {
     values.PskReporterHost = "127.0.0.1";
     values.PskReporterPort = "18830";
     EXPECT_FALSE(Store().WriteAllSettings(settings, values, position));
-    EXPECT_EQ(FileBytes(File()), FirstRunFile + StoredPosition +
-                                     "[PSKreporter]\r\nUse=off\r\nBands=6m,2m\r\nHost=127.0.0.1\r\nPort=18830\r\n");
+    EXPECT_EQ(FileBytes(File()),
+              FirstRunFile + StoredPosition +
+                  "[PSKreporter]\r\nUse=off\r\nBands=6m,2m\r\nHost=127.0.0.1\r\nPort=18830\r\n");
     Settings read;
     ASSERT_TRUE(Store().LoadSettings(read));
     EXPECT_EQ(read.PskReporterUse, "off");
