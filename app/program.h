@@ -19,10 +19,9 @@
 //     reader's place and paints the lines in view when control returns to the event loop.
 // A replayed file (SpotFileReplay) and the PSKreporter reports (PskReporterClient turns each
 // report that is not merged into a cluster line, PskReporterKeeper reconnects it) join at
-// step 4; the web source (WebClusterPage reads
-// the feed's answer, in whichever of its formats, into lines of the web cluster page with
-// their times, and WebRefreshCycle) is analysed line by line at step 5 and replaces the log
-// in one step.
+// step 4; the web source (WebClusterPage reads the feed's answer, in whichever of its formats,
+// into lines of the web cluster page with their times, and WebRefreshCycle) is analysed line
+// by line at step 5 and replaces the log in one step.
 
 #include <chrono>
 #include <filesystem>

@@ -141,6 +141,18 @@ TEST_F(PskReporterTest, RepeatsOfAPairAreMergedAndMalformedMessagesSkipped) {
     EXPECT_THAT(Shown(3), HasSubstr("JO40AA<ES>IM78AB FT8 -12dB x2"));
     EXPECT_EQ(program->PskReporter().MalformedCount(), 1);
     EXPECT_TRUE(presenter.Shown.empty());
+
+    // A Save starts the tabs afresh, and with them the merging: the pair's next report is shown.
+    Window().SetupAction().trigger();
+    Dialog().SaveButton().setEnabled(true);
+    Dialog().SaveButton().click();
+    EXPECT_EQ(program->Log().LineCount(0), 0U);
+    ASSERT_TRUE(WaitFor([&] { return Connected(); }));
+    repeat.UnixTime += 60;
+    Publish({repeat});
+    ASSERT_TRUE(WaitFor([&] { return program->Log().LineCount(0) == 1; }));
+    EXPECT_THAT(Shown(0), HasSubstr("JO40AA<ES>IM78AB FT8 -12dB "));
+    EXPECT_THAT(Shown(0), Not(HasSubstr(" x")));
 }
 
 TEST_F(PskReporterTest, TheStatusLineFollowsABrokerRestartAndAClickReconnectsAtOnce) {
