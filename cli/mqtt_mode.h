@@ -24,7 +24,8 @@ std::optional<std::string> MqttStatusLine(const PskReporterStatus& before, const
 
 // Subscribes to the feed's bands and prints each report that gets a line (merged as the tabs
 // merge them), with the report's own time, until the process is asked to end; reconnects
-// after every loss. Returns 0; 1 when the output cannot be written.
+// after every loss. Returns 0; 1 when the output cannot be written; 2 for a feed that cannot be
+// subscribed to (see PskReporterClient::Connect).
 int RunMqttMode(const MqttModeOptions& options, std::ostream& out, std::ostream& err);
 
 } // namespace velkaro
