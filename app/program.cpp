@@ -15,6 +15,15 @@
 
 namespace velkaro {
 
+namespace {
+
+ConnectionClock WithUtc(ConnectionClock clock, std::function<std::chrono::sys_seconds()> utc) {
+    if (!clock.Utc) clock.Utc = std::move(utc);
+    return clock;
+}
+
+} // namespace
+
 Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
     : environment_(std::move(environment)), presenter_(*hooks.Presenter),
       chooseFile_(std::move(hooks.ChooseFile)), endProgram_(std::move(hooks.EndProgram)),
@@ -33,6 +42,7 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
           log_, analyser_,
           [this](std::function<void(WebPage)> done) { webPage_.FetchSpotLines(std::move(done)); },
           [this] { webPage_.Cancel(); }),
+      pskKeeper_(pskClient_, WithUtc(hooks.Connections, [this] { return Now(); })),
       updates_(environment_.UpdatePage, presenter_, urls_, [this](std::string_view value) {
           settings_.UpdateCheck = std::string(value);
           const std::optional<WriteFailure> failure = store_.WriteValue(SettingKeys::UpdateCheck, value);
@@ -45,6 +55,7 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
     refreshTimer_.setInterval(std::chrono::seconds(1));
     setup_.FeedGroup().SetPresets(environment_.FeedPresets);
     ConnectSignals();
+    ConnectPskReporter();
     ConnectMap();
     ConnectEs();
 }
@@ -219,6 +230,7 @@ void Program::Start() {
     }
 
     if (IsReservedCall(settings_.OwnCall)) mode_ = SourceModeForCall(settings_.OwnCall);
+    mode_ = WithPskReporter(mode_, PskReporterOn(settings_.PskReporterUse));
     window_.ShowOwnStation(settings_.OwnCall, settings_.OwnLocator);
     const StoredPlacement placement = StoredPlacementOf(settings_);
     window_.SetSelectedTab(placement.Tab);
@@ -271,6 +283,10 @@ void Program::SwitchTo(SourceMode mode) {
         window_.SetSpotPointSize(TelnetPointSize);
         ReplaySpotFile();
         return;
+    case SourceMode::PskReporter:
+        window_.SetSpotPointSize(TelnetPointSize);
+        StartPskReporter();
+        return;
     }
 }
 
@@ -279,6 +295,7 @@ void Program::StopSources() {
     web_.Stop();
     telnet_.CloseTelnet();
     replay_.StopReplay();
+    pskKeeper_.Stop();
 }
 
 TelnetSettings Program::Node() const {
@@ -325,6 +342,7 @@ void Program::ShowSettingsInDialog() {
     setup_.FeedGroup().SetUrl(FeedUrl());
     setup_.FeedGroup().SetRefreshSeconds(static_cast<int>(
         StoredWebRefresh(settings_.WebRefreshSeconds).value_or(DefaultRefreshInterval).count()));
+    ShowPskReporterSettings();
     analyser_.SetOwnLocator(settings_.OwnLocator);
     ShowEsSettingsInDialog();
 }
@@ -367,9 +385,15 @@ void Program::SavePositionAndExit() {
     const WindowPosition position = window_.Position();
     if (unsavedSettings_) {
         // The last chance for what never reached the file.
-        const SetupDialogValues values{settings_.OwnCall, settings_.OwnLocator,
+        const SetupDialogValues values{settings_.OwnCall,
+                                       settings_.OwnLocator,
                                        UpdateCheckBoxState(settings_.UpdateCheck).value_or(true),
-                                       settings_.WebFeedUrl, settings_.WebRefreshSeconds};
+                                       settings_.WebFeedUrl,
+                                       settings_.WebRefreshSeconds,
+                                       settings_.PskReporterUse,
+                                       settings_.PskReporterHost,
+                                       settings_.PskReporterPort,
+                                       settings_.PskReporterBands};
         ReportWriteFailure(store_.WriteAllSettings(settings_, values, position), true);
     } else if (!keepSettingsFile_) {
         ReportWriteFailure(store_.SavePosition(position), true);
@@ -398,6 +422,7 @@ void Program::StatusClicked() {
         return;
     }
     if (mode_ == SourceMode::Telnet && !telnet_.TelnetConnected()) OpenSetupDialog();
+    if (mode_ == SourceMode::PskReporter) pskKeeper_.ReconnectNow();
 }
 
 } // namespace velkaro

@@ -16,10 +16,12 @@
 #include "analysis/text.h"
 #include "cli/map_picture.h"
 #include "cli/events_mode.h"
+#include "cli/mqtt_mode.h"
 #include "cli/output_format.h"
 #include "cli/web_mode.h"
 #include "display/line_preparation.h"
 #include "display/render.h"
+#include "sources/pskreporter_options.h"
 #include "velkaro/build_settings.h"
 
 namespace velkaro {
@@ -31,6 +33,7 @@ constexpr std::string_view Usage =
     "       velkaro-analyse --map PICTURE.png --locator LOC [--size 1200x900] [--columns telnet|web] [FILE]\n"
     "       velkaro-analyse --web URL [--once] --locator LOC [--format text|ansi|json]\n"
     "       velkaro-analyse --events --locator LOC [--date YYYY-MM-DD] [--alert-bands 50,144] [FILE]\n"
+    "       velkaro-analyse --mqtt HOST:PORT [--bands 6m,2m] --locator LOC [--format text|ansi|json]\n"
     "\n"
     "Analyses DX-cluster spot lines from FILE (or standard input when FILE is absent or \"-\")\n"
     "and prints each spot as VELKARO shows it, with MUF, midpoint, FOT, far point, azimuth\n"
@@ -51,6 +54,11 @@ constexpr std::string_view Usage =
     "  --date DAY       with --events: the UTC day (YYYY-MM-DD) of lines without an arrival\n"
     "                   time of their own (default today)\n"
     "  --alert-bands L  with --events: the bands to alert on, such as 50,144 (default 50,70,144)\n"
+    "  --mqtt HOST:PORT follow the PSKreporter reception reports of an MQTT broker (the public\n"
+    "                   one is mqtt.pskreporter.info:1883) and print each as a spot, until\n"
+    "                   interrupted\n"
+    "  --bands LIST     with --mqtt: the bands to subscribe to, of 10m, 6m, 4m and 2m\n"
+    "                   (default 6m,4m,2m)\n"
     "  --help           this text\n"
     "  --version        the program version\n";
 
@@ -70,6 +78,8 @@ struct Options {
     bool Events = false;
     std::optional<std::chrono::sys_days> Date;
     std::optional<std::vector<int>> AlertBands;
+    std::optional<BrokerAddress> Mqtt;
+    std::optional<std::vector<std::string>> Bands;
 };
 
 struct UsageError {
@@ -149,6 +159,16 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             options.AlertBands = bands ? ParseAlertBands(*bands) : std::nullopt;
             if (!options.AlertBands)
                 return UsageError{"--alert-bands must list bands of 28, 40, 50, 70, 144 MHz, such as 50,144"};
+        } else if (name == "--mqtt") {
+            const auto address = takeValue();
+            options.Mqtt = address ? ParseBrokerAddress(*address) : std::nullopt;
+            if (!options.Mqtt)
+                return UsageError{"--mqtt needs HOST:PORT, e.g. mqtt.pskreporter.info:1883"};
+        } else if (name == "--bands") {
+            const auto bands = takeValue();
+            options.Bands = bands ? ParsePskBands(*bands) : std::nullopt;
+            if (!options.Bands)
+                return UsageError{"--bands must list bands of 10m, 6m, 4m and 2m, e.g. 6m,2m"};
         } else if (name.starts_with("-") && name != "-") {
             return UsageError{"unknown option '" + args[i] + "'"};
         } else if (fileGiven) {
@@ -170,8 +190,16 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
         return UsageError{"--date and --alert-bands go with --events"};
     if (options.Events && options.FormatGiven)
         return UsageError{"--events writes JSON Lines; --format does not go with it"};
-    if (options.Events && (options.MapFile || options.WebUrl))
-        return UsageError{"--events reads spot lines from a FILE; it goes with neither --map nor --web"};
+    if (options.Events && (options.MapFile || options.WebUrl || options.Mqtt))
+        return UsageError{"--events reads spot lines from a FILE; it goes with none of --map, --web and --mqtt"};
+    if (options.Bands && !options.Mqtt)
+        return UsageError{"--bands needs --mqtt"};
+    if (options.Mqtt && options.WebUrl)
+        return UsageError{"--mqtt and --web are two sources: choose one"};
+    if (options.Mqtt && fileGiven)
+        return UsageError{"--mqtt reads no FILE"};
+    if (options.Mqtt && options.MapFile)
+        return UsageError{"--mqtt draws no map"};
     return std::nullopt;
 }
 
@@ -289,6 +317,13 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
     if (options.WebUrl)
         return RunWebMode({*options.WebUrl, options.Once, AsciiUpper(options.Locator), options.Format}, out,
                           err);
+
+    if (options.Mqtt)
+        return RunMqttMode(
+            {{options.Mqtt->Host, options.Mqtt->Port, options.Bands.value_or(DefaultPskReporterBands)},
+             AsciiUpper(options.Locator),
+             options.Format},
+            out, err);
 
     std::ifstream file;
     std::istream* in = &standardInput;

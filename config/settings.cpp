@@ -65,6 +65,10 @@ bool StoredSwitchOn(std::string_view text) {
     return AsciiUpper(text) != "OFF";
 }
 
+bool PskReporterOn(std::string_view use) {
+    return AsciiUpper(TrimBlanks(use)) == "ON";
+}
+
 void UseDefaultTelnetNodeIfNone(Settings& settings, const SettingsDefaults& defaults) {
     if (!settings.TelnetHost.empty()) return;
     settings.TelnetCall = defaults.DefaultTelnetCall;
@@ -90,6 +94,10 @@ Settings ReadAllSettings(const ProfileText& profile) {
     settings.EsAlertBands = Read(profile, SettingKeys::EsAlertBands, "");
     settings.EsNotify = Read(profile, SettingKeys::EsNotify, "");
     settings.EsSound = Read(profile, SettingKeys::EsSound, "");
+    settings.PskReporterUse = Read(profile, SettingKeys::PskReporterUse, "");
+    settings.PskReporterHost = Read(profile, SettingKeys::PskReporterHost, "");
+    settings.PskReporterPort = Read(profile, SettingKeys::PskReporterPort, "");
+    settings.PskReporterBands = Read(profile, SettingKeys::PskReporterBands, "");
     return settings;
 }
 
@@ -151,6 +159,16 @@ std::optional<WriteFailure> SettingsStore::WriteAllSettings(Settings& settings,
         settings.WebRefreshSeconds = dialog.WebRefreshSeconds;
         Set(profile, SettingKeys::WebRefreshSeconds, settings.WebRefreshSeconds);
     }
+    // So does each PSKreporter setting.
+    const auto setChosen = [&profile](const SettingKey& key, const std::string& chosen, std::string& held) {
+        if (chosen.empty()) return;
+        held = chosen;
+        Set(profile, key, held);
+    };
+    setChosen(SettingKeys::PskReporterUse, dialog.PskReporterUse, settings.PskReporterUse);
+    setChosen(SettingKeys::PskReporterHost, dialog.PskReporterHost, settings.PskReporterHost);
+    setChosen(SettingKeys::PskReporterPort, dialog.PskReporterPort, settings.PskReporterPort);
+    setChosen(SettingKeys::PskReporterBands, dialog.PskReporterBands, settings.PskReporterBands);
     SetPosition(profile, window);
     SetTab(profile, window);
     return WriteProfileFile(file_, profile);

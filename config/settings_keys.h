@@ -30,6 +30,12 @@ inline constexpr SettingKey EsWindowMinutes{"EsAlerts", "WindowMinutes"};
 inline constexpr SettingKey EsAlertBands{"EsAlerts", "AlertBands"};
 inline constexpr SettingKey EsNotify{"EsAlerts", "Notify"};
 inline constexpr SettingKey EsSound{"EsAlerts", "Sound"};
+// The PSKreporter reception reports; a missing key reads as its default (off, the public
+// broker, 6m, 4m and 2m).
+inline constexpr SettingKey PskReporterUse{"PSKreporter", "Use"};
+inline constexpr SettingKey PskReporterHost{"PSKreporter", "Host"};
+inline constexpr SettingKey PskReporterPort{"PSKreporter", "Port"};
+inline constexpr SettingKey PskReporterBands{"PSKreporter", "Bands"};
 } // namespace SettingKeys
 
 } // namespace velkaro

@@ -39,8 +39,8 @@ QFont ListFont() {
 SetupDialog::SetupDialog(QWidget* parent)
     : QDialog(parent), callLabel_(new QLabel(QStringLiteral("Call"))), callField_(new QLineEdit),
       locatorLabel_(new QLabel(QStringLiteral("Locator"))), locatorField_(new QLineEdit),
-      clusterList_(new QTreeWidget), feedGroup_(new WebFeedGroup), alertGroup_(new EsAlertGroup), frame_(new QFrame),
-      autoUpdate_(new QCheckBox(QStringLiteral("&Check for Updates"))),
+      clusterList_(new QTreeWidget), feedGroup_(new WebFeedGroup), pskReporterGroup_(new PskReporterGroup),
+      alertGroup_(new EsAlertGroup), frame_(new QFrame), autoUpdate_(new QCheckBox(QStringLiteral("&Check for Updates"))),
       checkForUpdates_(new QPushButton(QStringLiteral("&Check for Updates"))),
       save_(new QPushButton(QStringLiteral("&S a v e"))), exit_(new QPushButton(ExitCaption)) {
     setWindowTitle(QStringLiteral("Setup"));
@@ -83,12 +83,13 @@ SetupDialog::SetupDialog(QWidget* parent)
     layout->addWidget(locatorField_, 1, 1);
     layout->addWidget(clusterList_, 2, 0, 1, 2);
     layout->addWidget(feedGroup_, 3, 0, 1, 2);
-    layout->addWidget(alertGroup_, 4, 0, 1, 2);
-    layout->addWidget(frame_, 5, 0, 1, 2);
+    layout->addWidget(pskReporterGroup_, 4, 0, 1, 2);
+    layout->addWidget(alertGroup_, 5, 0, 1, 2);
+    layout->addWidget(frame_, 6, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(save_);
     buttons->addWidget(exit_);
-    layout->addLayout(buttons, 6, 0, 1, 2);
+    layout->addLayout(buttons, 7, 0, 1, 2);
     layout->setRowStretch(2, 1);
 
     for (QWidget* widget :
@@ -104,6 +105,7 @@ SetupDialog::SetupDialog(QWidget* parent)
     connect(callField_, &QLineEdit::textEdited, this, &SetupDialog::ShowChangedLook);
     connect(locatorField_, &QLineEdit::textEdited, this, &SetupDialog::ShowChangedLook);
     connect(feedGroup_, &WebFeedGroup::edited, this, &SetupDialog::ShowChangedLook);
+    connect(pskReporterGroup_, &PskReporterGroup::edited, this, &SetupDialog::ShowChangedLook);
     connect(save_, &QPushButton::clicked, this, &SetupDialog::saveClicked);
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
     connect(autoUpdate_, &QCheckBox::clicked, this, &SetupDialog::autoUpdateClicked);

@@ -8,6 +8,7 @@
 
 #include "sources/cluster_list.h"
 #include "ui/es_alert_group.h"
+#include "ui/pskreporter_group.h"
 #include "ui/web_feed_group.h"
 
 class QCheckBox;
@@ -20,8 +21,9 @@ class QTreeWidget;
 namespace velkaro {
 
 // Responsible for the setup dialog's widgets: call sign, locator, the cluster list, the web
-// spot feed, the update switch and the Save and EXIT buttons. It keeps its own look (an edit shows the
-// changed look) and reports the user's actions; what they do is the program's business.
+// spot feed, the PSKreporter reports, the update switch and the Save and EXIT buttons. It keeps
+// its own look (an edit shows the changed look) and reports the user's actions; what they do is
+// the program's business.
 class SetupDialog : public QDialog {
     Q_OBJECT
 public:
@@ -55,6 +57,7 @@ public:
     QLineEdit& LocatorField() { return *locatorField_; }
     QTreeWidget& ClusterList() { return *clusterList_; }
     WebFeedGroup& FeedGroup() { return *feedGroup_; }
+    PskReporterGroup& PskReporter() { return *pskReporterGroup_; }
     EsAlertGroup& AlertGroup() { return *alertGroup_; }
     QCheckBox& AutoUpdateBox() { return *autoUpdate_; }
     QPushButton& CheckForUpdatesButton() { return *checkForUpdates_; }
@@ -75,6 +78,7 @@ private:
     QLineEdit* locatorField_;
     QTreeWidget* clusterList_;
     WebFeedGroup* feedGroup_;
+    PskReporterGroup* pskReporterGroup_;
     EsAlertGroup* alertGroup_;
     QFrame* frame_;
     QCheckBox* autoUpdate_;

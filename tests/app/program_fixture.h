@@ -22,6 +22,7 @@
 #include "tests/support/fake_cluster_node.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/scripted_presenter.h"
+#include "tests/support/test_clock.h"
 
 namespace velkaro::testing {
 
@@ -78,6 +79,7 @@ protected:
         // No test shows notifications on the desktop or sounds the speaker unless it asks to.
         hooks.NotificationBus = notificationBus;
         hooks.PlayAlertSound = [this] { ++alertSounds; };
+        hooks.Connections = time.Clock();
         std::ostringstream out;
         std::ostringstream err;
         StartResult started = StartVelkaro(arguments, Environment(), FolderPlaces{}, hooks, out, err);
@@ -108,6 +110,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    TestClock time; // the connections' waits move only with it
     FakeClusterNode node;
     HttpTestServer web;
     ScriptedPresenter presenter;
