@@ -24,10 +24,6 @@ std::string Degrees(double value) {
     return Whole(value) + "\u00B0";
 }
 
-std::string TierName(AlertTier tier) {
-    return tier == AlertTier::Confirmed ? "confirmed" : "early";
-}
-
 std::string BandsText(const std::vector<int>& bandsMHz) {
     std::string text;
     for (const int band : bandsMHz)
@@ -52,13 +48,28 @@ std::string ClockText(std::chrono::sys_seconds time) {
     return twoDigits(minutes / 60) + ":" + twoDigits(minutes % 60) + "Z";
 }
 
-std::string AlertLineText(const ActiveAlert& alert, const EsEngine::CloudView& cloud,
-                          std::chrono::sys_seconds now) {
-    const auto age = std::chrono::duration_cast<std::chrono::minutes>(now - alert.Since).count();
-    return BandName(alert.BandMHz) + " via " + cloud.Figures.Locator + ": beam " +
-           Degrees(cloud.View.Azimuth) + ", elevation " + Degrees(cloud.View.Elevation) + ", " +
-           OwnMufText(cloud.View) + " \u2013 " + TierName(alert.Tier) + ", " +
-           std::to_string(std::max<long long>(0, age)) + " min";
+bool CloudAlerts::Confirmed() const {
+    return std::any_of(Alerts.begin(), Alerts.end(),
+                       [](const ActiveAlert& alert) { return alert.Tier == AlertTier::Confirmed; });
+}
+
+std::string AlertLineText(const CloudAlerts& cloud, std::chrono::sys_seconds now) {
+    std::string confirmed;
+    std::string early;
+    auto since = now;
+    for (const ActiveAlert& alert : cloud.Alerts) {
+        std::string& bands = alert.Tier == AlertTier::Confirmed ? confirmed : early;
+        bands += (bands.empty() ? "" : " and ") + BandName(alert.BandMHz);
+        since = std::min(since, alert.Since);
+    }
+    std::string tiers;
+    for (const auto& [bands, tier] : {std::pair{early, "early"}, std::pair{confirmed, "confirmed"}})
+        if (!bands.empty()) tiers += (tiers.empty() ? "" : ", ") + bands + " " + tier;
+    const auto age = std::chrono::duration_cast<std::chrono::minutes>(now - since).count();
+    const OwnView& view = cloud.Cloud.View;
+    return cloud.Cloud.Figures.Locator + ": " + tiers + " \u2013 beam " + Degrees(view.Azimuth) +
+           ", elevation " + Degrees(view.Elevation) + ", " + OwnMufText(view) + ", " + std::to_string(age) +
+           " min";
 }
 
 std::string AlertNotificationTitle(const AlertEvent& alert) {
@@ -78,21 +89,30 @@ std::string AlertNotificationBody(const AlertEvent& alert) {
     return body;
 }
 
-std::vector<ShownAlert> ShownAlerts(const std::vector<ActiveAlert>& alerts,
-                                    const std::vector<EsEngine::CloudView>& clouds) {
-    std::vector<ShownAlert> shown;
-    for (const ActiveAlert& alert : alerts) {
-        const auto cloud = std::find_if(clouds.begin(), clouds.end(), [&](const EsEngine::CloudView& c) {
-            return c.Figures.Id == alert.CloudId;
-        });
-        if (cloud != clouds.end()) shown.push_back({alert, *cloud});
+std::vector<CloudAlerts> AlertsByCloud(const std::vector<ActiveAlert>& alerts,
+                                       const std::vector<EsEngine::CloudView>& clouds) {
+    std::vector<CloudAlerts> byCloud;
+    for (const EsEngine::CloudView& cloud : clouds) {
+        CloudAlerts entry{cloud, {}};
+        for (const ActiveAlert& alert : alerts)
+            if (alert.CloudId == cloud.Figures.Id) entry.Alerts.push_back(alert);
+        if (entry.Alerts.empty()) continue;
+        std::stable_sort(entry.Alerts.begin(), entry.Alerts.end(),
+                         [](const ActiveAlert& a, const ActiveAlert& b) { return a.BandMHz > b.BandMHz; });
+        byCloud.push_back(std::move(entry));
     }
-    std::stable_sort(shown.begin(), shown.end(), [](const ShownAlert& a, const ShownAlert& b) {
-        if (a.Alert.BandMHz != b.Alert.BandMHz) return a.Alert.BandMHz > b.Alert.BandMHz;
-        if (a.Alert.Tier != b.Alert.Tier) return a.Alert.Tier == AlertTier::Confirmed;
-        return a.Alert.Since > b.Alert.Since;
+    const auto newest = [](const CloudAlerts& c) {
+        return std::max_element(c.Alerts.begin(), c.Alerts.end(),
+                                [](const ActiveAlert& a, const ActiveAlert& b) { return a.Since < b.Since; })
+            ->Since;
+    };
+    std::stable_sort(byCloud.begin(), byCloud.end(), [&](const CloudAlerts& a, const CloudAlerts& b) {
+        if (a.Alerts.front().BandMHz != b.Alerts.front().BandMHz)
+            return a.Alerts.front().BandMHz > b.Alerts.front().BandMHz;
+        if (a.Confirmed() != b.Confirmed()) return a.Confirmed();
+        return newest(a) > newest(b);
     });
-    return shown;
+    return byCloud;
 }
 
 std::vector<std::string> CloudColumnTitles() {

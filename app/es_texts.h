@@ -9,22 +9,23 @@
 // What the window says of the Es engine's alerts and clouds.
 namespace velkaro {
 
-// One line of the alert bar: "2 m via JN65: beam 140°, elevation 3°, your MUF 151 MHz –
-// confirmed, 4 min".
-std::string AlertLineText(const ActiveAlert& alert, const EsEngine::CloudView& cloud,
-                          std::chrono::sys_seconds now);
-
 // The desktop notification of an alert raised or confirmed.
 std::string AlertNotificationTitle(const AlertEvent& alert);
 std::string AlertNotificationBody(const AlertEvent& alert);
 
-// The alerts with their clouds, the highest band first, confirmed before early, then the newest.
-struct ShownAlert {
-    ActiveAlert Alert;
+// The alerts of one cloud, the highest band first.
+struct CloudAlerts {
     EsEngine::CloudView Cloud;
+    std::vector<ActiveAlert> Alerts;
+    bool Confirmed() const;
 };
-std::vector<ShownAlert> ShownAlerts(const std::vector<ActiveAlert>& alerts,
-                                    const std::vector<EsEngine::CloudView>& clouds);
+// The clouds with alerts, the one with the highest band first, then one with a confirmed alert
+// on it, then the newest; an alert whose cloud has gone is left out.
+std::vector<CloudAlerts> AlertsByCloud(const std::vector<ActiveAlert>& alerts,
+                                       const std::vector<EsEngine::CloudView>& clouds);
+// One line of the alert bar: "JN65: 2 m early, 6 m and 4 m confirmed – beam 140°, elevation
+// 3°, your MUF 151 MHz, 4 min" (since the oldest of its alerts).
+std::string AlertLineText(const CloudAlerts& cloud, std::chrono::sys_seconds now);
 
 // The clouds list: its column titles, and one row per cloud, the best for the own station
 // (the highest own MUF) first.

@@ -131,9 +131,8 @@ void Program::ShowEsState() {
     if (engine_) {
         const std::vector<EsEngine::CloudView> clouds = engine_->Clouds();
         const auto now = mode_ == SourceMode::File ? engine_->Now() : Now();
-        for (const ShownAlert& shown : ShownAlerts(engine_->Alerts(), clouds))
-            lines.push_back({shown.Alert.CloudId, AlertLineText(shown.Alert, shown.Cloud, now),
-                             shown.Alert.Tier == AlertTier::Confirmed});
+        for (const CloudAlerts& cloud : AlertsByCloud(engine_->Alerts(), clouds))
+            lines.push_back({cloud.Cloud.Figures.Id, AlertLineText(cloud, now), cloud.Confirmed()});
         for (CloudRow& row : CloudRows(clouds))
             rows.push_back({row.CloudId, std::move(row.Cells)});
     }

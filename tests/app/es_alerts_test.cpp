@@ -55,11 +55,10 @@ TEST_F(EsAlertsTest, AnOpeningRaisesAlertsInTheBarOnTheDesktopAndFromTheSpeaker)
 
     EXPECT_TRUE(Window().Alerts().isVisible());
     const std::vector<std::string> bar = Window().Alerts().ShownTexts();
-    ASSERT_EQ(bar.size(), 2u);
-    EXPECT_TRUE(bar[0].starts_with(
-        "4 m via JN67: beam 188\u00B0, elevation 7\u00B0, your MUF 96 MHz \u2013 confirmed"))
+    ASSERT_EQ(bar.size(), 1u);
+    EXPECT_TRUE(
+        bar[0].starts_with("JN67: 4 m and 6 m confirmed \u2013 beam 188\u00B0, elevation 7\u00B0, your MUF 96 MHz, "))
         << bar[0];
-    EXPECT_TRUE(bar[1].starts_with("6 m via JN67: beam 188\u00B0")) << bar[1];
     EXPECT_THAT(Squares(), ElementsAre("JN67"));
 
     // One notification and one sound for each alert, as it was raised.
@@ -100,7 +99,7 @@ TEST_F(EsAlertsTest, TheAlertGroupChoosesBandsWindowNotificationAndSound) {
     Replay(Opening);
     const std::vector<std::string> bar = Window().Alerts().ShownTexts();
     ASSERT_EQ(bar.size(), 1u);
-    EXPECT_TRUE(bar[0].starts_with("6 m via JN67")) << bar[0];
+    EXPECT_TRUE(bar[0].starts_with("JN67: 6 m confirmed \u2013")) << bar[0];
     EXPECT_EQ(program->Notifier().Sent(), 0);
     EXPECT_EQ(alertSounds, 0);
 

@@ -31,13 +31,18 @@ EsEngine::CloudView Cloud(int id, const std::string& square, double ownMuf, doub
     return cloud;
 }
 
+// One line a cloud: its bands by tier, the highest first, where to turn, and how long the
+// oldest of its alerts has stood.
 TEST(EsTexts, AnAlertLineSaysWhereToTurnAndHowLongItHasStood) {
-    const ActiveAlert confirmed{7, 144, AlertTier::Confirmed, Noon - 4min, {}, {}};
-    EXPECT_EQ(AlertLineText(confirmed, Cloud(7, "JN65", 151.2), Noon),
-              "2 m via JN65: beam 140\u00B0, elevation 3\u00B0, your MUF 151 MHz \u2013 confirmed, 4 min");
-    const ActiveAlert early{7, 50, AlertTier::Early, Noon, {}, {}};
-    EXPECT_EQ(AlertLineText(early, Cloud(7, "JN65", 0), Noon),
-              "6 m via JN65: beam 140\u00B0, elevation 3\u00B0, beyond one hop for you \u2013 early, 0 min");
+    const CloudAlerts mixed{Cloud(7, "JN65", 151.2),
+                            {{7, 144, AlertTier::Early, Noon - 1min, {}, {}},
+                             {7, 70, AlertTier::Confirmed, Noon - 4min, {}, {}},
+                             {7, 50, AlertTier::Confirmed, Noon - 9min, {}, {}}}};
+    EXPECT_EQ(AlertLineText(mixed, Noon), "JN65: 2 m early, 4 m and 6 m confirmed \u2013 beam 140\u00B0, "
+                                          "elevation 3\u00B0, your MUF 151 MHz, 9 min");
+    const CloudAlerts beyondOneHop{Cloud(7, "JN65", 0), {{7, 50, AlertTier::Early, Noon, {}, {}}}};
+    EXPECT_EQ(AlertLineText(beyondOneHop, Noon),
+              "JN65: 6 m early \u2013 beam 140\u00B0, elevation 3\u00B0, beyond one hop for you, 0 min");
 }
 
 TEST(EsTexts, TheNotificationNamesTheBandTheBeamAndTheCloud) {
@@ -55,21 +60,28 @@ TEST(EsTexts, TheNotificationNamesTheBandTheBeamAndTheCloud) {
         << AlertNotificationBody(alert);
 }
 
-// The highest band first, confirmed before early, then the newest; an alert whose cloud has
-// gone is not shown.
+// The cloud with the highest band first, then one with a confirmed alert, then the newest; an
+// alert whose cloud has gone is not shown.
 TEST(EsTexts, AlertsAreShownMostUrgentFirst) {
-    const std::vector<EsEngine::CloudView> clouds = {Cloud(1, "JN65", 151), Cloud(2, "IN80", 90)};
+    const std::vector<EsEngine::CloudView> clouds = {Cloud(1, "JN65", 151), Cloud(2, "IN80", 90),
+                                                     Cloud(3, "KN04", 60), Cloud(4, "JO30", 0)};
     const std::vector<ActiveAlert> alerts = {
         {1, 50, AlertTier::Confirmed, Noon - 9min, {}, {}},
         {2, 144, AlertTier::Early, Noon - 1min, {}, {}},
-        {1, 144, AlertTier::Confirmed, Noon - 2min, {}, {}},
-        {2, 50, AlertTier::Confirmed, Noon - 3min, {}, {}},
+        {1, 144, AlertTier::Early, Noon - 2min, {}, {}},
+        {3, 50, AlertTier::Confirmed, Noon - 3min, {}, {}},
+        {4, 50, AlertTier::Confirmed, Noon - 1min, {}, {}},
         {9, 144, AlertTier::Confirmed, Noon, {}, {}},
     };
-    std::vector<std::pair<int, int>> order;
-    for (const ShownAlert& shown : ShownAlerts(alerts, clouds))
-        order.emplace_back(shown.Alert.BandMHz, shown.Alert.CloudId);
-    EXPECT_EQ(order, (std::vector<std::pair<int, int>>{{144, 1}, {144, 2}, {50, 2}, {50, 1}}));
+    std::vector<std::pair<int, std::vector<int>>> order;
+    for (const CloudAlerts& cloud : AlertsByCloud(alerts, clouds)) {
+        std::vector<int> bands;
+        for (const ActiveAlert& alert : cloud.Alerts)
+            bands.push_back(alert.BandMHz);
+        order.emplace_back(cloud.Cloud.Figures.Id, bands);
+    }
+    EXPECT_EQ(order, (std::vector<std::pair<int, std::vector<int>>>{
+                         {1, {144, 50}}, {2, {144}}, {4, {50}}, {3, {50}}}));
 }
 
 TEST(EsTexts, TheCloudsListPutsTheBestForTheOwnStationFirst) {
