@@ -244,6 +244,7 @@ private:
     UpdateChecker updates_;
     std::optional<EsEngine> engine_;
     QTimer esClock_;
+    QTimer esView_;
     DesktopNotifier notifier_;
     AlertSound sound_;
     std::function<void()> playAlertSound_;

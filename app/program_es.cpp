@@ -15,6 +15,9 @@ namespace velkaro {
 namespace {
 
 constexpr auto EsClockInterval = std::chrono::seconds(15);
+// The bar and the list follow the engine at most this often: a busy opening changes the
+// clouds with nearly every spot.
+constexpr auto EsViewInterval = std::chrono::milliseconds(250);
 const std::vector<int> DefaultAlertBands = {50, 70, 144};
 constexpr auto DefaultEsWindow = std::chrono::minutes(15);
 
@@ -31,6 +34,9 @@ void Program::ConnectEs() {
     esClock_.setInterval(EsClockInterval);
     QObject::connect(&esClock_, &QTimer::timeout, &window_, [this] { EsClockTick(); });
     esClock_.start();
+    esView_.setSingleShot(true);
+    esView_.setInterval(EsViewInterval);
+    QObject::connect(&esView_, &QTimer::timeout, &window_, [this] { ShowEsState(); });
     QObject::connect(&window_.Alerts(), &AlertBar::alertClicked, &window_,
                      [this](int cloudId) { ShowCloudOnMap(cloudId); });
     QObject::connect(&window_.Clouds(), &CloudsView::cloudActivated, &window_,
@@ -122,7 +128,7 @@ void Program::TellEsEvents(const std::vector<EsEvent>& events) {
         else
             sound_.Play();
     }
-    ShowEsState();
+    if (!esView_.isActive()) esView_.start();
 }
 
 void Program::ShowEsState() {

@@ -53,7 +53,7 @@ TEST_F(EsAlertsTest, AnOpeningRaisesAlertsInTheBarOnTheDesktopAndFromTheSpeaker)
     EXPECT_FALSE(Window().Alerts().isVisible());
     Replay(Opening);
 
-    EXPECT_TRUE(Window().Alerts().isVisible());
+    ASSERT_TRUE(WaitFor([&] { return Window().Alerts().isVisible(); }));
     const std::vector<std::string> bar = Window().Alerts().ShownTexts();
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_TRUE(
@@ -97,6 +97,7 @@ TEST_F(EsAlertsTest, TheAlertGroupChoosesBandsWindowNotificationAndSound) {
         EXPECT_NE(Settings().find(stored), std::string::npos) << stored << "\n" << Settings();
 
     Replay(Opening);
+    ASSERT_TRUE(WaitFor([&] { return Window().Alerts().isVisible(); }));
     const std::vector<std::string> bar = Window().Alerts().ShownTexts();
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_TRUE(bar[0].starts_with("JN67: 6 m confirmed \u2013")) << bar[0];
