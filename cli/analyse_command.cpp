@@ -10,6 +10,7 @@
 #include "analysis/locator.h"
 #include "analysis/spot_analyser.h"
 #include "analysis/text.h"
+#include "cli/connect_mode.h"
 #include "cli/output_format.h"
 #include "display/line_preparation.h"
 #include "display/render.h"
@@ -21,6 +22,7 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage: velkaro-analyse --locator LOC [--columns telnet|web] [--format text|ansi|json] [FILE]\n"
+    "       velkaro-analyse --connect HOST:PORT --call CALL --locator LOC [--format text|ansi|json]\n"
     "\n"
     "Analyses DX-cluster spot lines from FILE (or standard input when FILE is absent or \"-\")\n"
     "and prints each spot as VELKARO shows it, with MUF, midpoint, FOT, far point, azimuth\n"
@@ -32,6 +34,10 @@ constexpr std::string_view Usage =
     "  --format text    the displayed text (default); control characters show as U+FFFD\n"
     "  --format ansi    the text with its magenta and grey pieces coloured\n"
     "  --format json    one JSON object per line with the analysed fields and coloured pieces\n"
+    "  --connect HOST:PORT  log in to a telnet cluster node as CALL and print each spot as it\n"
+    "                   arrives, reconnecting after every loss; status lines go to standard\n"
+    "                   error; Ctrl+C or SIGTERM ends it\n"
+    "  --call CALL      the call sign to log in with (for --connect)\n"
     "  --help           this text\n"
     "  --version        the program version\n";
 
@@ -43,6 +49,8 @@ struct Options {
     std::string File = "-";
     bool Help = false;
     bool Version = false;
+    std::optional<std::string> Connect; // HOST:PORT of a telnet node
+    std::optional<std::string> Call;
 };
 
 struct UsageError {
@@ -94,6 +102,11 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
                 options.Format = OutputFormat::Json;
             else
                 return UsageError{"--format must be text, ansi or json"};
+        } else if (name == "--connect" || name == "--call") {
+            const auto text = takeValue();
+            if (!text)
+                return UsageError{name + " needs a value"};
+            (name == "--connect" ? options.Connect : options.Call) = *text;
         } else if (name.starts_with("-") && name != "-") {
             return UsageError{"unknown option '" + args[i] + "'"};
         } else if (fileGiven) {
@@ -166,6 +179,19 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         err << "velkaro-analyse: '" << options.Locator
             << "' is not a valid locator: expected 4 or 6 characters such as JO40 or JO40AA\n";
         return 2;
+    }
+
+    if (options.Call && !options.Connect) {
+        err << "velkaro-analyse: --call needs --connect (see --help)\n";
+        return 2;
+    }
+    if (options.Connect) {
+        if (options.File != "-") {
+            err << "velkaro-analyse: --connect reads no FILE (see --help)\n";
+            return 2;
+        }
+        return RunConnectMode({*options.Connect, options.Call.value_or(""), AsciiUpper(options.Locator), options.Format},
+                              out, err);
     }
 
     std::ifstream file;

@@ -21,6 +21,7 @@
 #include "tests/support/fake_cluster_node.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/scripted_presenter.h"
+#include "tests/support/test_clock.h"
 
 namespace velkaro::testing {
 
@@ -73,6 +74,8 @@ protected:
         hooks.EndProgram = [this] { ++endCount; };
         hooks.OpenAbout = openAbout;
         hooks.Urls = &urls;
+        hooks.Now = [this] { return time.Utc; };
+        hooks.Connections = time.Clock();
         std::ostringstream out;
         std::ostringstream err;
         StartResult started = StartVelkaro(arguments, Environment(), FolderPlaces{}, hooks, out, err);
@@ -103,6 +106,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    TestClock time; // the program's waits move only with it
     FakeClusterNode node;
     HttpTestServer web;
     ScriptedPresenter presenter;

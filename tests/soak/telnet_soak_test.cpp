@@ -21,7 +21,7 @@ protected:
     // The node's end of the connection, for a feeder thread.
     int NodeDescriptor() { return static_cast<int>(node.NewestConnection()->socketDescriptor()); }
     bool StatusConnected() {
-        return StatusText() == ConnectedToCaption(NodeSettings()) &&
+        return StatusText().starts_with(ConnectedToCaption(NodeSettings()) + " since ") &&
                BackgroundOf(Status()) == QColor(255, 255, 0);
     }
 };
@@ -82,13 +82,16 @@ TEST_F(TelnetSoakTest, ANodeThatDropsTheConnectionInTheMiddleOfALine) {
     const std::string shown = Shown(0);
     EXPECT_TRUE(shown.starts_with(cut.substr(6))) << shown.substr(0, 100);
     EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, spots, spots));
-    EXPECT_EQ(StatusText(), NotConnectedCaption);
-    EXPECT_EQ(BackgroundOf(Status()), QColor(255, 0, 0));
+    // It tries again by itself, and says so.
+    EXPECT_TRUE(StatusText().starts_with(" Connection to " + NodeAddress(NodeSettings()) +
+                                         " lost (closed by the node) \u2013 reconnecting in "))
+        << StatusText();
+    EXPECT_EQ(BackgroundOf(Status()), ToQColor(StatusOrange));
     EXPECT_EQ(Console().ConnectionLabel().text(), "not connected");
     EXPECT_TRUE(presenter.Shown.empty()); // a close by the node is no error
     EXPECT_LE(Mebibytes(endBytes - warmBytes), MemoryMarginMiB);
 
-    // The user connects again from the console.
+    // The user connects again from the console without waiting.
     Console().ConnectButton().click();
     ASSERT_TRUE(RunEventLoopUntil([&] { return StatusConnected(); })) << StatusText();
     EXPECT_EQ(node.ConnectionCount(), 2);
