@@ -172,6 +172,12 @@ TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
         {{"--locator", "JO40AA", "--format", "xml"}, "--format must be text, ansi or json"},
         {{"--locator", "JO40AA", "a.txt", "b.txt"}, "only one FILE may be given"},
         {{"--locator", "JO40AA", "/nonexistent/spots.txt"}, "cannot read '/nonexistent/spots.txt'"},
+        {{"--locator", "JO40AA", "--connect"}, "--connect needs a value"},
+        {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300"}, "--connect needs --call"},
+        {{"--locator", "JO40AA", "--connect", "nohost", "--call", "Q1ABC"}, "'nohost' is no node address"},
+        {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300", "--call", "Q1ABC", "a.txt"}, "--connect reads no FILE"},
+        {{"--locator", "JO40AA", "--call", "Q1ABC"}, "--call needs --connect"},
+        {{"--connect", "127.0.0.1:7300", "--call", "Q1ABC"}, "--locator is required"},
     };
     for (const auto& c : cases) {
         const Result r = RunCommand(c.Args, EsSpot + "\n");
