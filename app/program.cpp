@@ -82,13 +82,16 @@ void Program::ConnectSignals() {
         EditClusterList(
             [this](ClusterListEditor& list) {
                 const ClusterListEntry node = setup_.NodeFields();
-                return list.Edit(static_cast<std::size_t>(setup_.SelectedListRow()), node.Name, node.Host, node.Port);
+                return list.Edit(static_cast<std::size_t>(setup_.SelectedListRow()), node.Name, node.Host,
+                                 node.Port);
             },
             true);
     });
     QObject::connect(&setup_, &SetupDialog::removeNodeClicked, &setup_, [this] {
         EditClusterList(
-            [this](ClusterListEditor& list) { return list.Remove(static_cast<std::size_t>(setup_.SelectedListRow())); },
+            [this](ClusterListEditor& list) {
+                return list.Remove(static_cast<std::size_t>(setup_.SelectedListRow()));
+            },
             false);
     });
     QObject::connect(&setup_, &SetupDialog::autoUpdateClicked, &setup_,
@@ -102,8 +105,9 @@ void Program::ConnectSignals() {
     QObject::connect(&console_, &TelnetConsole::loadDebugFileClicked, &console_, [this] { LoadDebugFile(); });
     QObject::connect(&console_, &TelnetConsole::connectClicked, &console_, [this] { ConsoleConnect(); });
 
-    QObject::connect(&telnet_, &TelnetSession::stateChanged, &console_,
-                     [this](TelnetState, const QString&) { console_.ShowConnected(telnet_.TelnetConnected()); });
+    QObject::connect(&telnet_, &TelnetSession::stateChanged, &console_, [this](TelnetState, const QString&) {
+        console_.ShowConnected(telnet_.TelnetConnected());
+    });
     QObject::connect(&keeper_, &TelnetKeeper::statusChanged, &window_,
                      [this](const TelnetStatus&) { ShowTelnetStatus(); });
     QObject::connect(&keeper_, &TelnetKeeper::connectionFailed, &window_,

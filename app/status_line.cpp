@@ -50,15 +50,16 @@ StatusLook TelnetStatusLook(const TelnetStatus& status, std::optional<std::chron
         const std::string next = status.Next == status.Node ? "" : " to " + NodeAddress(status.Next);
         const std::string in = " in " + std::to_string(status.RetryIn.count()) + " s" + attempt;
         if (status.WasUp)
-            return {" Connection to " + NodeAddress(status.Node) + " lost (" + status.Reason + ") \u2013 reconnecting" +
-                        next + in,
+            return {" Connection to " + NodeAddress(status.Node) + " lost (" + status.Reason +
+                        ") \u2013 reconnecting" + next + in,
                     StatusOrange};
         return {" Can't connect to " + NodeAddress(status.Node) + " (" + status.Reason + ") \u2013 trying" +
                     (next.empty() ? " again" : next) + in,
                 StatusOrange};
     }
     case Phase::Stopped:
-        return {" Not connected to " + NodeAddress(status.Node) + ": " + status.Reason + " \u2013 click to check the setup",
+        return {" Not connected to " + NodeAddress(status.Node) + ": " + status.Reason +
+                    " \u2013 click to check the setup",
                 StatusRed};
     case Phase::Closed:
         break;
@@ -67,10 +68,11 @@ StatusLook TelnetStatusLook(const TelnetStatus& status, std::optional<std::chron
 }
 
 std::string ConnectionFailureText(const TelnetSettings& node, const std::string& reason, bool retrying) {
-    std::string text = "Can't connect to the telnet cluster " + node.NodeName + " (" + node.Host + ", port " +
-                       node.Port + "): " + reason +
-                       ".\r\n\r\nMake sure host and port are correct, and check the firewall settings and your "
-                       "call in the setup.";
+    std::string text =
+        "Can't connect to the telnet cluster " + node.NodeName + " (" + node.Host + ", port " + node.Port +
+        "): " + reason +
+        ".\r\n\r\nMake sure host and port are correct, and check the firewall settings and your "
+        "call in the setup.";
     if (retrying) text += "\r\n\r\nThe program tries again by itself; the status line shows how it goes.";
     return text;
 }

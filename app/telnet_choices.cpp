@@ -30,7 +30,8 @@ int KeepAliveMinutesOf(const Settings& settings) {
         if (c < '0' || c > '9' || minutes > MaxKeepAliveMinutes) return KeepAlive::DefaultQuietTime.count();
         minutes = minutes * 10 + (c - '0');
     }
-    if (minutes < MinKeepAliveMinutes || minutes > MaxKeepAliveMinutes) return KeepAlive::DefaultQuietTime.count();
+    if (minutes < MinKeepAliveMinutes || minutes > MaxKeepAliveMinutes)
+        return KeepAlive::DefaultQuietTime.count();
     return minutes;
 }
 
@@ -44,7 +45,8 @@ bool GapFillOn(const Settings& settings) {
 
 TelnetOptions TelnetOptionsOf(const Settings& settings) {
     TelnetOptions options;
-    if (!TrimSpaces(settings.TelnetCommands).empty()) options.CommandsAfterLogin = SplitCommands(settings.TelnetCommands);
+    if (!TrimSpaces(settings.TelnetCommands).empty())
+        options.CommandsAfterLogin = SplitCommands(settings.TelnetCommands);
     options.FillGaps = GapFillOn(settings);
     options.KeepAliveQuietTime = std::chrono::minutes{KeepAliveMinutesOf(settings)};
     return options;
@@ -66,8 +68,8 @@ std::vector<std::string> SplitCommands(std::string_view text) {
     }
 }
 
-std::vector<TelnetSettings> NodesToTry(const TelnetSettings& chosen, const std::vector<ClusterListEntry>& list,
-                                       bool failover) {
+std::vector<TelnetSettings> NodesToTry(const TelnetSettings& chosen,
+                                       const std::vector<ClusterListEntry>& list, bool failover) {
     std::vector<TelnetSettings> nodes = {chosen};
     if (!failover) return nodes;
     auto isChosen = [&](const ClusterListEntry& entry) {
@@ -85,11 +87,14 @@ std::vector<TelnetSettings> NodesToTry(const TelnetSettings& chosen, const std::
     return nodes;
 }
 
-std::optional<std::string> ClusterEntryProblem(std::string_view name, std::string_view host, std::string_view port) {
+std::optional<std::string> ClusterEntryProblem(std::string_view name, std::string_view host,
+                                               std::string_view port) {
     if (name.empty() || host.empty() || port.empty()) return "Name, host and port must all be filled in.";
     if (!CanStoreClusterEntry(name, host, port))
-        return "Name, host and port may not hold \"" + std::string(ClusterSeparator) + "\", \",\" or a line break.";
-    if (!TelnetPortNumber(port)) return "The port \"" + std::string(port) + "\" is not a number from 1 to 65535.";
+        return "Name, host and port may not hold \"" + std::string(ClusterSeparator) +
+               "\", \",\" or a line break.";
+    if (!TelnetPortNumber(port))
+        return "The port \"" + std::string(port) + "\" is not a number from 1 to 65535.";
     return std::nullopt;
 }
 

@@ -35,10 +35,11 @@ std::vector<std::string> SplitCommands(std::string_view text);
 // The nodes to try: the chosen one first; with failover on, then the other nodes of the
 // cluster list in their order from the chosen one on, round the list. An entry for the chosen
 // node's own host and port, or with no usable port, is left out.
-std::vector<TelnetSettings> NodesToTry(const TelnetSettings& chosen, const std::vector<ClusterListEntry>& list,
-                                       bool failover);
+std::vector<TelnetSettings> NodesToTry(const TelnetSettings& chosen,
+                                       const std::vector<ClusterListEntry>& list, bool failover);
 
 // Why a node cannot stand in the cluster list as given, in plain words; nothing when it can.
-std::optional<std::string> ClusterEntryProblem(std::string_view name, std::string_view host, std::string_view port);
+std::optional<std::string> ClusterEntryProblem(std::string_view name, std::string_view host,
+                                               std::string_view port);
 
 } // namespace velkaro

@@ -190,8 +190,9 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
             err << "velkaro-analyse: --connect reads no FILE (see --help)\n";
             return 2;
         }
-        return RunConnectMode({*options.Connect, options.Call.value_or(""), AsciiUpper(options.Locator), options.Format},
-                              out, err);
+        return RunConnectMode(
+            {*options.Connect, options.Call.value_or(""), AsciiUpper(options.Locator), options.Format}, out,
+            err);
     }
 
     std::ifstream file;

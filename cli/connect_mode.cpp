@@ -12,7 +12,7 @@ namespace {
 
 std::string Where(const TelnetSettings& node) {
     return node.Host.find(':') != std::string::npos ? "[" + node.Host + "]:" + node.Port
-                                                      : node.Host + ":" + node.Port;
+                                                    : node.Host + ":" + node.Port;
 }
 
 } // namespace
@@ -37,8 +37,8 @@ std::optional<TelnetSettings> NodeOfAddress(std::string_view address, std::strin
 
 ConnectMode::ConnectMode(const TelnetSettings& node, const ConnectModeOptions& options, std::ostream& out,
                          std::ostream& err, std::function<void(int status)> quit, ConnectionClock clock)
-    : node_(node), printer_(options.Format, options.OwnLocator, out, err), clock_(clock), quit_(std::move(quit)),
-      session_(clock), keeper_(session_, clock) {
+    : node_(node), printer_(options.Format, options.OwnLocator, out, err), clock_(clock),
+      quit_(std::move(quit)), session_(clock), keeper_(session_, clock) {
     QObject::connect(&session_, &TelnetSession::spotLineReceived, &session_, [this](const std::string& line) {
         // Each spot as it comes. The Es engine's events (--events) are to be printed here too,
         // from the same line.
@@ -59,7 +59,8 @@ void ConnectMode::Tell(const TelnetStatus& status) {
     std::string line;
     switch (status.Now) {
     case Phase::Connecting:
-        line = "connecting to " + where + (status.Attempt > 0 ? " (attempt " + std::to_string(status.Attempt) + ")" : "");
+        line = "connecting to " + where +
+               (status.Attempt > 0 ? " (attempt " + std::to_string(status.Attempt) + ")" : "");
         break;
     case Phase::LoggedIn:
         line = "logged in at " + where + " as " + status.Node.OwnCall;
@@ -67,9 +68,10 @@ void ConnectMode::Tell(const TelnetStatus& status) {
     case Phase::Waiting: {
         const std::string again = " in " + std::to_string(status.RetryIn.count()) + " s (attempt " +
                                   std::to_string(status.Attempt) + ")";
-        line = (status.WasUp ? "lost the connection to " + where + " (" + status.Reason + ") \u2013 reconnecting"
-                             : "can't connect to " + where + " (" + status.Reason + ") \u2013 trying again") +
-               again;
+        line =
+            (status.WasUp ? "lost the connection to " + where + " (" + status.Reason + ") \u2013 reconnecting"
+                          : "can't connect to " + where + " (" + status.Reason + ") \u2013 trying again") +
+            again;
         // The wait counts down each second; it is told once, as it begins.
         const std::string untimed = line.substr(0, line.rfind(" in "));
         if (told_ == untimed + std::to_string(status.Attempt)) return;

@@ -31,10 +31,11 @@ void SetPosition(ProfileText& profile, const WindowPosition& window) {
 
 // What was never set stays out of the file; what was set is replaced, also by an empty text.
 void SetTelnetOptions(ProfileText& profile, const Settings& settings) {
-    for (const auto& [key, value] : {std::pair{SettingKeys::TelnetKeepAlive, &settings.TelnetKeepAliveMinutes},
-                                     std::pair{SettingKeys::TelnetFailover, &settings.TelnetFailover},
-                                     std::pair{SettingKeys::TelnetGapFill, &settings.TelnetGapFill},
-                                     std::pair{SettingKeys::TelnetCommands, &settings.TelnetCommands}})
+    for (const auto& [key, value] :
+         {std::pair{SettingKeys::TelnetKeepAlive, &settings.TelnetKeepAliveMinutes},
+          std::pair{SettingKeys::TelnetFailover, &settings.TelnetFailover},
+          std::pair{SettingKeys::TelnetGapFill, &settings.TelnetGapFill},
+          std::pair{SettingKeys::TelnetCommands, &settings.TelnetCommands}})
         if (!value->empty() || ReadProfileValue(profile, key.Section, key.Name, "").size() > 0)
             Set(profile, key, *value);
 }

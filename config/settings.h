@@ -27,8 +27,8 @@ struct Settings {
     std::string TelnetGapFill;          // "on" (the default) or "off"
     std::string TelnetCommands;         // lines sent after the login, separated by ";";
                                         // none: the node kind's own
-    std::string UpdateCheck; // "on" or "off"
-    std::string Left;        // twips, as decimal text
+    std::string UpdateCheck;            // "on" or "off"
+    std::string Left;                   // twips, as decimal text
     std::string Top;
     std::string SelectedTab = "0";
 };

@@ -31,11 +31,11 @@ struct TelnetStatus {
         Stopped,    // given up: trying again is of no use
     };
     Phase Now = Phase::Closed;
-    TelnetSettings Node;   // the node connected to, or tried last
-    TelnetSettings Next;   // Waiting: the node of the next attempt
-    std::string Reason;    // Waiting, Stopped: why, in plain words
-    bool WasUp = false;    // a connection has been made since the user's own attempt
-    int Attempt = 0;       // the automatic attempt, from 1; 0 for the user's own
+    TelnetSettings Node; // the node connected to, or tried last
+    TelnetSettings Next; // Waiting: the node of the next attempt
+    std::string Reason;  // Waiting, Stopped: why, in plain words
+    bool WasUp = false;  // a connection has been made since the user's own attempt
+    int Attempt = 0;     // the automatic attempt, from 1; 0 for the user's own
     std::chrono::seconds RetryIn{0};
     std::optional<std::chrono::sys_seconds> Since; // LoggedIn: when the login completed (UTC)
     friend bool operator==(const TelnetStatus&, const TelnetStatus&) = default;
@@ -55,8 +55,8 @@ public:
     static constexpr std::chrono::minutes ProbeInterval{2};
 
     // random: for the back-off's spread, uniform in [0, 1); none: the system's.
-    explicit TelnetKeeper(TelnetSession& session, ConnectionClock clock = {}, std::function<double()> random = {},
-                          QObject* parent = nullptr);
+    explicit TelnetKeeper(TelnetSession& session, ConnectionClock clock = {},
+                          std::function<double()> random = {}, QObject* parent = nullptr);
 
     // The user's connection, starting afresh: nodes.front() is the chosen node; the others are
     // taken in turn, three failed attempts each, when the chosen one cannot be reached (none

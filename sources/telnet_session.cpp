@@ -46,7 +46,8 @@ QString SocketFailureReason(QAbstractSocket::SocketError error, const QString& e
 
 TelnetSession::TelnetSession(ConnectionClock clock, qint64 readSliceBytes, QObject* parent)
     : QObject(parent), clock_(std::move(clock)), readSliceBytes_(readSliceBytes),
-      processor_({[this] { SendLine(settings_.OwnCall); }, [this](const std::string& line) { OnSpotLine(line); },
+      processor_({[this] { SendLine(settings_.OwnCall); },
+                  [this](const std::string& line) { OnSpotLine(line); },
                   [this](const std::string& prompt) { OnPrompt(prompt); },
                   [this](NodeLineKind kind, const std::string& line) { OnNodeText(kind, line); }}) {
     sendPause_.setSingleShot(true);
@@ -190,7 +191,8 @@ void TelnetSession::OnTick() {
     case KeepAlive::Action::Dead: {
         const auto silence = std::chrono::duration_cast<std::chrono::seconds>(options_.KeepAliveQuietTime +
                                                                               KeepAlive::AnswerTime);
-        const QString reason = QStringLiteral("the node stopped answering (nothing for %1)").arg(DurationText(silence));
+        const QString reason =
+            QStringLiteral("the node stopped answering (nothing for %1)").arg(DurationText(silence));
         DropSocket();
         processor_.EndOfStream();
         HandOnAnswer(answers_.Finish());
@@ -221,7 +223,8 @@ void TelnetSession::OnPrompt(const std::string& prompt) {
     if (state_ != TelnetState::LoggedIn) return; // closed by a handler meanwhile
     for (const std::string& command : options_.CommandsAfterLogin.value_or(DefaultCommandsAfterLogin(node_)))
         SendLine(command);
-    if (fillGapSince_ && options_.FillGaps && node_ == NodeKind::DXSpider) Send(GapFillCommand, fillGapSince_);
+    if (fillGapSince_ && options_.FillGaps && node_ == NodeKind::DXSpider)
+        Send(GapFillCommand, fillGapSince_);
 }
 
 void TelnetSession::OnNodeText(NodeLineKind kind, const std::string& line) {

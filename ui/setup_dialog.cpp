@@ -44,10 +44,13 @@ SetupDialog::SetupDialog(QWidget* parent)
       locatorLabel_(new QLabel(QStringLiteral("Locator"))), locatorField_(new QLineEdit),
       telnetGroup_(new QGroupBox(QStringLiteral("Telnet cluster"))), clusterList_(new QTreeWidget),
       nodeName_(new QLineEdit), nodeHost_(new QLineEdit), nodePort_(new QLineEdit),
-      addNode_(new QPushButton(QStringLiteral("&Add"))), changeNode_(new QPushButton(QStringLiteral("C&hange"))),
+      addNode_(new QPushButton(QStringLiteral("&Add"))),
+      changeNode_(new QPushButton(QStringLiteral("C&hange"))),
       removeNode_(new QPushButton(QStringLiteral("&Remove"))), nodeProblem_(new QLabel),
-      failover_(new QCheckBox(QStringLiteral("When this node cannot be reached, try the next ones of the list"))),
-      gapFill_(new QCheckBox(QStringLiteral("After a reconnect, fetch the spots missed meanwhile (DXSpider)"))),
+      failover_(
+          new QCheckBox(QStringLiteral("When this node cannot be reached, try the next ones of the list"))),
+      gapFill_(
+          new QCheckBox(QStringLiteral("After a reconnect, fetch the spots missed meanwhile (DXSpider)"))),
       commands_(new QLineEdit), keepAlive_(new QSpinBox), frame_(new QFrame),
       autoUpdate_(new QCheckBox(QStringLiteral("&Check for Updates"))),
       checkForUpdates_(new QPushButton(QStringLiteral("&Check for Updates"))),
@@ -172,9 +175,7 @@ SetupDialog::SetupDialog(QWidget* parent)
     connect(failover_, &QCheckBox::clicked, this, &SetupDialog::ShowChangedLook);
     connect(gapFill_, &QCheckBox::clicked, this, &SetupDialog::ShowChangedLook);
     connect(commands_, &QLineEdit::textEdited, this, &SetupDialog::ShowChangedLook);
-    connect(keepAlive_, &QSpinBox::valueChanged, this, [this] {
-        ShowChangedLook();
-    });
+    connect(keepAlive_, &QSpinBox::valueChanged, this, [this] { ShowChangedLook(); });
 }
 
 std::string SetupDialog::CallText() const {
@@ -224,7 +225,9 @@ int SetupDialog::SelectedListRow() const {
 }
 
 ClusterListEntry SetupDialog::NodeFields() const {
-    return ClusterListEntry{{}, nodeName_->text().toStdString(), nodeHost_->text().toStdString(),
+    return ClusterListEntry{{},
+                            nodeName_->text().toStdString(),
+                            nodeHost_->text().toStdString(),
                             nodePort_->text().toStdString()};
 }
 

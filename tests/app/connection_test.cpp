@@ -44,7 +44,8 @@ protected:
     // The time moved to the next attempt.
     void NextAttempt() { time.Advance(Keeper().RetryIn); }
     bool WaitForWaitingAttempt(int attempt) {
-        return WaitFor([&] { return Keeper().Now == TelnetStatus::Phase::Waiting && Keeper().Attempt == attempt; });
+        return WaitFor(
+            [&] { return Keeper().Now == TelnetStatus::Phase::Waiting && Keeper().Attempt == attempt; });
     }
     std::size_t Count(const std::string& text, const std::string& part) {
         std::size_t count = 0;
@@ -79,13 +80,15 @@ TEST_F(ConnectionTest, ADropIsShownAsItIsAndTheProgramReconnectsByItself) {
     const long wait = static_cast<long>(Keeper().RetryIn.count());
     EXPECT_GE(wait, 4);
     EXPECT_LE(wait, 6);
-    EXPECT_EQ(StatusText(), " Connection to " + Address() + " lost (closed by the node) \u2013 reconnecting in " +
-                                std::to_string(wait) + " s (attempt 1)");
+    EXPECT_EQ(StatusText(), " Connection to " + Address() +
+                                " lost (closed by the node) \u2013 reconnecting in " + std::to_string(wait) +
+                                " s (attempt 1)");
     EXPECT_EQ(BackgroundOf(Status()), Orange);
     EXPECT_EQ(Status().toolTip(), "Click to reconnect now");
     time.Advance(1s);
-    ASSERT_TRUE(WaitFor([&] { return StatusText().find("reconnecting in " + std::to_string(wait - 1) + " s") !=
-                                     std::string::npos; }));
+    ASSERT_TRUE(WaitFor([&] {
+        return StatusText().find("reconnecting in " + std::to_string(wait - 1) + " s") != std::string::npos;
+    }));
 
     NextAttempt();
     ASSERT_TRUE(WaitFor([&] { return BackgroundOf(Status()) == Yellow; }));
@@ -122,11 +125,12 @@ TEST_F(ConnectionTest, TheFirstConnectionsFailureNamesTheNodeAndTheCauseInOneBox
     ASSERT_EQ(presenter.Shown.size(), 1U);
     EXPECT_EQ(presenter.Shown[0].Title, "Attention!");
     EXPECT_EQ(presenter.Shown[0].Icon, MessageIcon::Information);
-    EXPECT_EQ(presenter.Shown[0].Text,
-              "Can't connect to the telnet cluster DA0BCC (127.0.0.1, port " + node.PortText() +
-                  "): the node refused the connection.\r\n\r\nMake sure host and port are correct, and check the "
-                  "firewall settings and your call in the setup.\r\n\r\nThe program tries again by itself; the "
-                  "status line shows how it goes.");
+    EXPECT_EQ(
+        presenter.Shown[0].Text,
+        "Can't connect to the telnet cluster DA0BCC (127.0.0.1, port " + node.PortText() +
+            "): the node refused the connection.\r\n\r\nMake sure host and port are correct, and check the "
+            "firewall settings and your call in the setup.\r\n\r\nThe program tries again by itself; the "
+            "status line shows how it goes.");
     EXPECT_TRUE(StatusText().starts_with(" Can't connect to " + Address() +
                                          " (the node refused the connection) \u2013 trying again in "))
         << StatusText();
@@ -164,7 +168,8 @@ TEST_F(ConnectionTest, TheNodesOtherTextStaysOutOfTheTabsAndTheLastAnnouncementH
     node.Send("To ALL de QX9ZZ: 6m open to EA <dxmaps>\r\nDL1ABC de QX2AB: hi there\r\n"
               "WWV de W0MU <18>:   SFI=150, A=4, K=1, No Storms -> No Storms\r\n" +
               SpotAt("QZ8UU", "2130") + "To LOCAL de QX3CC: 2m Es now\r\n");
-    ASSERT_TRUE(WaitFor([&] { return Window().AnnouncementWidget().text() == "To LOCAL de QX3CC: 2m Es now"; }));
+    ASSERT_TRUE(
+        WaitFor([&] { return Window().AnnouncementWidget().text() == "To LOCAL de QX3CC: 2m Es now"; }));
     EXPECT_TRUE(Window().AnnouncementWidget().isVisible());
     const std::string shown = Shown(0);
     EXPECT_NE(shown.find("QZ8UU"), std::string::npos);
@@ -200,10 +205,10 @@ TEST_F(ConnectionTest, AReconnectFillsTheGapWithoutShowingASpotTwice) {
     const std::string shown = Shown(0);
     for (const char* dx : {"QZ1AA", "QZ2BB", "QZ3CC"})
         EXPECT_EQ(Count(shown, dx), 1U) << dx << "\n" << shown;
-    EXPECT_EQ(shown.find("QZ0OO"), std::string::npos); // from before the login
-    EXPECT_LT(shown.find("QZ3CC"), shown.find("QZ2BB"));  // newest on top
-    EXPECT_EQ(node.ReceivedLines(), (std::vector<std::string>{"DL1ABC", "set/width 80", "DL1ABC", "set/width 80",
-                                                              "sh/dx 30"}));
+    EXPECT_EQ(shown.find("QZ0OO"), std::string::npos);   // from before the login
+    EXPECT_LT(shown.find("QZ3CC"), shown.find("QZ2BB")); // newest on top
+    EXPECT_EQ(node.ReceivedLines(),
+              (std::vector<std::string>{"DL1ABC", "set/width 80", "DL1ABC", "set/width 80", "sh/dx 30"}));
 }
 
 // A list edited by hand with LF line ends: read, and written back in its own CR LF layout.
@@ -256,8 +261,8 @@ TEST_F(ConnectionTest, TheSetupDialogAddsChangesAndRemovesNodesOfTheClusterList)
 // failover on, the next node of the list is tried after three failed attempts.
 TEST_F(ConnectionTest, FailoverAndTheCommandsAfterTheLoginAreSavedAndUsed) {
     FakeClusterNode other;
-    WriteBytes(Folder() / "TelnetDXCluster.txt",
-               "DX clusters\r\nDA0BCC|127.0.0.1|" + node.PortText() + "\r\nOTHER|127.0.0.1|" + other.PortText() + "\r\n");
+    WriteBytes(Folder() / "TelnetDXCluster.txt", "DX clusters\r\nDA0BCC|127.0.0.1|" + node.PortText() +
+                                                     "\r\nOTHER|127.0.0.1|" + other.PortText() + "\r\n");
     StartLoggedIn(FirstRunFile());
     Window().SetupAction().trigger();
     EXPECT_FALSE(Dialog().FailoverBox().isChecked());
@@ -284,19 +289,22 @@ TEST_F(ConnectionTest, FailoverAndTheCommandsAfterTheLoginAreSavedAndUsed) {
     EXPECT_EQ(StatusText().find("OTHER"), std::string::npos);
     NextAttempt();
     ASSERT_TRUE(WaitForWaitingAttempt(4)); // three attempts on the chosen node have failed
-    EXPECT_NE(StatusText().find("reconnecting to OTHER 127.0.0.1:" + other.PortText() + " in "), std::string::npos)
+    EXPECT_NE(StatusText().find("reconnecting to OTHER 127.0.0.1:" + other.PortText() + " in "),
+              std::string::npos)
         << StatusText();
     NextAttempt();
     ASSERT_TRUE(WaitFor([&] { return BackgroundOf(Status()) == Yellow; }));
-    EXPECT_TRUE(StatusText().starts_with(" Connected to OTHER 127.0.0.1:" + other.PortText())) << StatusText();
+    EXPECT_TRUE(StatusText().starts_with(" Connected to OTHER 127.0.0.1:" + other.PortText()))
+        << StatusText();
     EXPECT_EQ(other.Call(), "DL1ABC");
 }
 
 TEST(ConnectionFailureText, SaysWhatToCheckAndWhetherTheProgramTriesAgain) {
     const TelnetSettings node{"DB0SUE", "db0sue.de", "8000", "DL1ABC"};
     const std::string text = ConnectionFailureText(node, "the name could not be found", false);
-    EXPECT_TRUE(text.starts_with("Can't connect to the telnet cluster DB0SUE (db0sue.de, port 8000): the name "
-                                 "could not be found."))
+    EXPECT_TRUE(
+        text.starts_with("Can't connect to the telnet cluster DB0SUE (db0sue.de, port 8000): the name "
+                         "could not be found."))
         << text;
     EXPECT_EQ(text.find("tries again"), std::string::npos);
     EXPECT_NE(ConnectionFailureText(node, "x", true).find("tries again"), std::string::npos);

@@ -214,8 +214,9 @@ TEST_F(SetupTest, TheStatusLineOpensTheSetupWhenTryingAgainIsOfNoUseAndRefreshes
     WriteBytes(SettingsFile(), badPort);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitFor([&] { return BackgroundOf(Status()) == QColor(255, 0, 0); }));
-    EXPECT_EQ(StatusText(), " Not connected to DA0BCC 127.0.0.1:73OO: the port \"73OO\" is not a number from 1 "
-                            "to 65535 \u2013 click to check the setup");
+    EXPECT_EQ(StatusText(),
+              " Not connected to DA0BCC 127.0.0.1:73OO: the port \"73OO\" is not a number from 1 "
+              "to 65535 \u2013 click to check the setup");
     EXPECT_EQ(Status().toolTip(), "Click to check the setup");
     ASSERT_EQ(presenter.Shown.size(), 1u);
     EXPECT_EQ(presenter.Shown[0].Title, "Attention!");

@@ -175,7 +175,8 @@ TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
         {{"--locator", "JO40AA", "--connect"}, "--connect needs a value"},
         {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300"}, "--connect needs --call"},
         {{"--locator", "JO40AA", "--connect", "nohost", "--call", "Q1ABC"}, "'nohost' is no node address"},
-        {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300", "--call", "Q1ABC", "a.txt"}, "--connect reads no FILE"},
+        {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300", "--call", "Q1ABC", "a.txt"},
+         "--connect reads no FILE"},
         {{"--locator", "JO40AA", "--call", "Q1ABC"}, "--call needs --connect"},
         {{"--connect", "127.0.0.1:7300", "--call", "Q1ABC"}, "--locator is required"},
     };

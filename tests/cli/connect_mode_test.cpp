@@ -22,10 +22,10 @@ namespace velkaro {
 namespace {
 
 using namespace std::chrono_literals;
-using ::testing::ContainsRegex;
-using ::testing::HasSubstr;
 using testing::ClusterSpot;
+using ::testing::ContainsRegex;
 using testing::FakeClusterNode;
+using ::testing::HasSubstr;
 using testing::WaitForEvent;
 
 const std::string EsSpot = ClusterSpot("DL1ABC", 50313.0, "EA7ABC", "JN58KH<ES>IM78AB tnx fb sig", "1246Z");
@@ -40,8 +40,9 @@ protected:
     void Start(OutputFormat format = OutputFormat::Text) {
         const auto address = NodeOfAddress("127.0.0.1:" + node.PortText(), "qx1abc");
         ASSERT_TRUE(address);
-        mode = std::make_unique<ConnectMode>(*address, ConnectModeOptions{"", "qx1abc", "JO40AA", format}, out, err,
-                                             [this](int status) { quitStatus = status; }, time.Clock());
+        mode = std::make_unique<ConnectMode>(
+            *address, ConnectModeOptions{"", "qx1abc", "JO40AA", format}, out, err,
+            [this](int status) { quitStatus = status; }, time.Clock());
         mode->Start();
     }
     bool WaitForErr(const std::string& part, std::size_t times = 1) {
@@ -75,8 +76,9 @@ TEST_F(ConnectModeTest, PrintsEachSpotAndTellsWhatTheConnectionDoesOnceAChange) 
     node.DropConnection();
     ASSERT_TRUE(WaitForErr("lost the connection"));
     const std::size_t told = Lines(err.str());
-    EXPECT_THAT(err.str(), ContainsRegex("velkaro-analyse: lost the connection to 127\\.0\\.0\\.1:[0-9]+ \\(closed by "
-                                         "the node\\) \u2013 reconnecting in [4-6] s \\(attempt 1\\)\n$"));
+    EXPECT_THAT(err.str(),
+                ContainsRegex("velkaro-analyse: lost the connection to 127\\.0\\.0\\.1:[0-9]+ \\(closed by "
+                              "the node\\) \u2013 reconnecting in [4-6] s \\(attempt 1\\)\n$"));
     // The wait counts down without a line for each second.
     time.Advance(1s);
     QTest::qWait(100);
@@ -92,9 +94,10 @@ TEST_F(ConnectModeTest, PrintsEachSpotAndTellsWhatTheConnectionDoesOnceAChange) 
     node.Send("Reconnected as QX1ABC on another port, this instance is disconnected\r\n");
     ASSERT_TRUE(WaitForEvent([&] { return quitStatus.has_value(); }));
     EXPECT_EQ(*quitStatus, 1);
-    EXPECT_THAT(err.str(), HasSubstr("velkaro-analyse: not connected to " + Where() +
-                                     ": the node says \"Reconnected as QX1ABC on another port, this instance is "
-                                     "disconnected\" \u2013 not trying again\n"));
+    EXPECT_THAT(err.str(),
+                HasSubstr("velkaro-analyse: not connected to " + Where() +
+                          ": the node says \"Reconnected as QX1ABC on another port, this instance is "
+                          "disconnected\" \u2013 not trying again\n"));
 }
 
 TEST_F(ConnectModeTest, JsonIsOneObjectPerSpot) {
@@ -116,8 +119,8 @@ TEST(NodeOfAddress, TakesHostAndPort) {
     EXPECT_EQ(NodeOfAddress("dx.example.org:7300", "q1abc"),
               (TelnetSettings{"dx.example.org", "dx.example.org", "7300", "Q1ABC"}));
     EXPECT_EQ(NodeOfAddress("[::1]:7300", "Q1ABC"), (TelnetSettings{"::1", "::1", "7300", "Q1ABC"}));
-    for (const char* address : {"dx.example.org", ":7300", "dx.example.org:", "dx.example.org:73OO", "[::1]7300",
-                                "dx.example.org:0"})
+    for (const char* address : {"dx.example.org", ":7300", "dx.example.org:", "dx.example.org:73OO",
+                                "[::1]7300", "dx.example.org:0"})
         EXPECT_FALSE(NodeOfAddress(address, "Q1ABC")) << address;
 }
 
@@ -128,8 +131,8 @@ TEST(ConnectModeProgram, StaysConnectedThroughADropAndARestartAndEndsOnSigint) {
     FakeClusterNode node;
     QProcess program;
     program.start(QStringLiteral(VELKARO_ANALYSE_BINARY),
-                  {"--connect", QString::fromStdString("127.0.0.1:" + node.PortText()), "--call", "qx1abc", "--locator",
-                   "JO40AA", "--format", "json"});
+                  {"--connect", QString::fromStdString("127.0.0.1:" + node.PortText()), "--call", "qx1abc",
+                   "--locator", "JO40AA", "--format", "json"});
     ASSERT_TRUE(program.waitForStarted());
     std::string out;
     std::string err;
@@ -172,16 +175,29 @@ TEST(ConnectModeProgram, StaysConnectedThroughADropAndARestartAndEndsOnSigint) {
     for (std::string line; std::getline(lines, line);)
         EXPECT_TRUE(testsupport::ParseJsonObject(line, nullptr)) << line;
     const std::string where = "127\\.0\\.0\\.1:" + node.PortText();
-    EXPECT_THAT(err, ContainsRegex("^velkaro-analyse: connecting to " + where + "\n"
-                                   "velkaro-analyse: logged in at " + where + " as QX1ABC\n"
-                                   "velkaro-analyse: lost the connection to " + where +
-                                   " \\(closed by the node\\) \u2013 reconnecting in [4-6] s \\(attempt 1\\)\n"
-                                   "velkaro-analyse: connecting to " + where + " \\(attempt 1\\)\n"
-                                   "velkaro-analyse: logged in at " + where + " as QX1ABC\n"
-                                   "velkaro-analyse: lost the connection to " + where +
-                                   " \\(closed by the node\\) \u2013 reconnecting in ([89]|1[0-2]) s \\(attempt 2\\)\n"
-                                   "velkaro-analyse: connecting to " + where + " \\(attempt 2\\)\n"
-                                   "velkaro-analyse: logged in at " + where + " as QX1ABC\n$"));
+    EXPECT_THAT(err, ContainsRegex(
+                         "^velkaro-analyse: connecting to " + where +
+                         "\n"
+                         "velkaro-analyse: logged in at " +
+                         where +
+                         " as QX1ABC\n"
+                         "velkaro-analyse: lost the connection to " +
+                         where +
+                         " \\(closed by the node\\) \u2013 reconnecting in [4-6] s \\(attempt 1\\)\n"
+                         "velkaro-analyse: connecting to " +
+                         where +
+                         " \\(attempt 1\\)\n"
+                         "velkaro-analyse: logged in at " +
+                         where +
+                         " as QX1ABC\n"
+                         "velkaro-analyse: lost the connection to " +
+                         where +
+                         " \\(closed by the node\\) \u2013 reconnecting in ([89]|1[0-2]) s \\(attempt 2\\)\n"
+                         "velkaro-analyse: connecting to " +
+                         where +
+                         " \\(attempt 2\\)\n"
+                         "velkaro-analyse: logged in at " +
+                         where + " as QX1ABC\n$"));
 }
 
 } // namespace

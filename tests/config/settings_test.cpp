@@ -159,10 +159,12 @@ TEST_F(SettingsFileTest, TheTelnetConnectionsSettingsAreStoredOnlyOnceSet) {
     settings.TelnetKeepAliveMinutes = "10";
     settings.TelnetFailover = "on";
     settings.TelnetCommands = "set/ve7cc;sh/conf";
-    EXPECT_FALSE(Store().WriteAllSettings(settings, {"DL1ABC", "JO62QM", true}, WindowPosition{0, 0, 0, false}));
-    EXPECT_NE(FileBytes(File()).find("Telnet_Port=7300\r\nTelnet_KeepAliveMinutes=10\r\nTelnet_Failover=on\r\n"
-                                     "Telnet_CommandsAfterLogin=set/ve7cc;sh/conf\r\n\r\n[AutoUpdateCheck]"),
-              std::string::npos)
+    EXPECT_FALSE(
+        Store().WriteAllSettings(settings, {"DL1ABC", "JO62QM", true}, WindowPosition{0, 0, 0, false}));
+    EXPECT_NE(
+        FileBytes(File()).find("Telnet_Port=7300\r\nTelnet_KeepAliveMinutes=10\r\nTelnet_Failover=on\r\n"
+                               "Telnet_CommandsAfterLogin=set/ve7cc;sh/conf\r\n\r\n[AutoUpdateCheck]"),
+        std::string::npos)
         << FileBytes(File());
     Settings reread;
     Store().LoadSettings(reread);
@@ -173,7 +175,8 @@ TEST_F(SettingsFileTest, TheTelnetConnectionsSettingsAreStoredOnlyOnceSet) {
 
     // Emptied again: the default once more, and the file says so.
     reread.TelnetCommands.clear();
-    EXPECT_FALSE(Store().WriteAllSettings(reread, {"DL1ABC", "JO62QM", true}, WindowPosition{0, 0, 0, false}));
+    EXPECT_FALSE(
+        Store().WriteAllSettings(reread, {"DL1ABC", "JO62QM", true}, WindowPosition{0, 0, 0, false}));
     EXPECT_NE(FileBytes(File()).find("Telnet_CommandsAfterLogin=\r\n"), std::string::npos);
     EXPECT_EQ(FileBytes(File()).find("Telnet_GapFill"), std::string::npos);
 }

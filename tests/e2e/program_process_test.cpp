@@ -110,8 +110,8 @@ TEST_F(ProgramProcessTest, TelnetModeLogsInAndShowsTheNodesSpotsInTheirTabsAndCo
     ASSERT_TRUE(WaitFor([&] { return node.Call() == "DL1ABC"; }));
     ASSERT_TRUE(WaitFor(
         [&] { return program->Show("statusLine")["background"].toString() == QStringLiteral("#ffff00"); }));
-    EXPECT_THAT(program->Text("statusLine"),
-                MatchesRegex(" Connected to DA0BCC 127\\.0\\.0\\.1:" + node.PortText() + " since [0-9]{2}:[0-9]{2}Z"));
+    EXPECT_THAT(program->Text("statusLine"), MatchesRegex(" Connected to DA0BCC 127\\.0\\.0\\.1:" +
+                                                          node.PortText() + " since [0-9]{2}:[0-9]{2}Z"));
 
     node.Send(OwnSquareSpot + "\r\n");
     ASSERT_TRUE(program->WaitForText(0, "QX1AA"));

@@ -10,7 +10,8 @@ using namespace std::chrono;
 const sys_seconds Arrival = sys_days{2026y / December / 18} + 21h + 30min;
 
 std::string History(const std::string& dx, const std::string& hhmm) {
-    return "  50313.0 " + dx + std::string(12 - dx.size(), ' ') + "18-Dec-2026 " + hhmm + "Z JN45<ES>KN22   <Q2XYZ>";
+    return "  50313.0 " + dx + std::string(12 - dx.size(), ' ') + "18-Dec-2026 " + hhmm +
+           "Z JN45<ES>KN22   <Q2XYZ>";
 }
 
 std::string Live(const std::string& dx, const std::string& hhmm) {
@@ -18,7 +19,8 @@ std::string Live(const std::string& dx, const std::string& hhmm) {
 }
 
 TEST(IsHistoryCommand, KnowsTheCommandsThatAskForSpots) {
-    for (const std::string command : {"sh/dx", "SH/DX 30", "show/dx/20", "sh/fdx", "SH/FDX/20 on vhf", " show/fdx"})
+    for (const std::string command :
+         {"sh/dx", "SH/DX 30", "show/dx/20", "sh/fdx", "SH/FDX/20 on vhf", " show/fdx"})
         EXPECT_TRUE(IsHistoryCommand(command)) << command;
     for (const std::string command : {"", "sh/dxcc", "set/width 80", "sh/wwv", "talk Q3ABC sh/dx", "sh /dx"})
         EXPECT_FALSE(IsHistoryCommand(command)) << command;
@@ -38,7 +40,8 @@ TEST(HistoryAnswers, EachPromptEndsTheAnswerOfItsOwnLine) {
     EXPECT_TRUE(answers.Gather(NodeLineKind::Spot, Live("Q9BBB", "2124") + "\r\n", Arrival));
     EXPECT_FALSE(answers.Gather(NodeLineKind::Other, "Q9CCC 2125 something", Arrival));
     EXPECT_EQ(answers.PromptCame(),
-              (std::vector<std::string>{Live("Q9BBB", "2124"), ParseHistoryLine(History("Q9CCC", "2125"))->SpotLine}));
+              (std::vector<std::string>{Live("Q9BBB", "2124"),
+                                        ParseHistoryLine(History("Q9CCC", "2125"))->SpotLine}));
     EXPECT_FALSE(answers.Gathering());
     EXPECT_TRUE(answers.PromptCame().empty()); // a prompt the node sends of itself
 }

@@ -38,16 +38,15 @@ struct Recorder {
     std::vector<std::pair<NodeLineKind, std::string>> text;
     int logins = 0;
     std::function<void(const std::string&)> whileSpot;
-    TelnetChunkProcessor processor{{[this] { ++logins; },
-                                    [this](const std::string& line) {
-                                        spots.push_back(line);
-                                        if (whileSpot) whileSpot(line);
-                                    },
-                                    [this](const std::string& prompt) { prompts.push_back(prompt); },
-                                    [this](NodeLineKind kind, const std::string& line) {
-                                        text.emplace_back(kind, line);
-                                    }},
-                                   OwnCall};
+    TelnetChunkProcessor processor{
+        {[this] { ++logins; },
+         [this](const std::string& line) {
+             spots.push_back(line);
+             if (whileSpot) whileSpot(line);
+         },
+         [this](const std::string& prompt) { prompts.push_back(prompt); },
+         [this](NodeLineKind kind, const std::string& line) { text.emplace_back(kind, line); }},
+        OwnCall};
 };
 
 TEST(TelnetChunkProcessor, HandsOnEveryLineOnceAndWholeWhereverTheChunksAreCut) {
@@ -101,8 +100,16 @@ TEST(TelnetChunkProcessor, AnswersTheLoginRequestUntilThePromptHasCome) {
         {"in a spot comment", {spotWithLogin}, 0, 1, 0},
         {"in a spot comment still arriving", {spotWithLogin.substr(0, 50)}, 0, 0, 0},
         {"in a talk message", {"TE1ST de Q3ABC: login: now\r\n"}, 0, 0, 0},
-        {"after the prompt: only text", {"login: ", NodePrompt, "login: ", "\r\nPlease enter your call: "}, 1, 0, 1},
-        {"the prompt in the same chunk as a later request", {"login: ", std::string(NodePrompt) + "login: "}, 1, 0, 1},
+        {"after the prompt: only text",
+         {"login: ", NodePrompt, "login: ", "\r\nPlease enter your call: "},
+         1,
+         0,
+         1},
+        {"the prompt in the same chunk as a later request",
+         {"login: ", std::string(NodePrompt) + "login: "},
+         1,
+         0,
+         1},
     };
     for (const auto& c : cases) {
         Recorder recorder;
@@ -131,15 +138,16 @@ TEST(TelnetChunkProcessor, ThePromptIsOurCallFromTheNodeAndOtherTextIsToldApart)
         {"TE1ST de QX9ZZ: are you there?\r\n", NodeLineKind::Talk},
         {"WWV de W0MU <18>:   SFI=150, A=4, K=1, No Storms -> No Storms\r\n", NodeLineKind::Wwv},
         {"WCY de DK0WCY-1 <18> : K=2 expK=2 A=9 R=99 SFI=150 SA=qui GMF=qui Au=no\r\n", NodeLineKind::Wcy},
-        {"Reconnected as TE1ST on another port, this instance is disconnected\r\n", NodeLineKind::Reconnected},
+        {"Reconnected as TE1ST on another port, this instance is disconnected\r\n",
+         NodeLineKind::Reconnected},
         {"Sorry, TE1ST is already connected\r\n", NodeLineKind::CallRefused},
     };
     for (const auto& c : cases) {
         Recorder recorder;
         recorder.Feed({c.Line});
         if (!c.Kind) {
-            EXPECT_EQ(recorder.prompts, std::vector<std::string>{RemoveBellPairs(TrimBlanks(
-                                            c.Line.substr(0, c.Line.size() - 2)))})
+            EXPECT_EQ(recorder.prompts, std::vector<std::string>{RemoveBellPairs(
+                                            TrimBlanks(c.Line.substr(0, c.Line.size() - 2)))})
                 << c.Line;
             EXPECT_TRUE(recorder.text.empty()) << c.Line;
             continue;
@@ -161,7 +169,8 @@ TEST(TelnetChunkProcessor, APromptLeftOpenEndsItsLine) {
 
 TEST(TelnetChunkProcessor, SpotLinesAreCutByTheNodesBytes) {
     // The node pads by bytes: "díky über" is two bytes longer than its characters.
-    const std::string bytes = ClusterSpot("Q2XYZ", 50313.0, "Q9AAA", "díky über JN45<ES>KN22", "2143Z") + "\r\n";
+    const std::string bytes =
+        ClusterSpot("Q2XYZ", 50313.0, "Q9AAA", "díky über JN45<ES>KN22", "2143Z") + "\r\n";
     Recorder recorder;
     recorder.Feed({bytes.substr(0, 40), bytes.substr(40)});
     ASSERT_EQ(recorder.spots.size(), 1U);

@@ -49,7 +49,8 @@ protected:
     bool NextAttemptFails() {
         const int attempt = Status().Attempt;
         time.Advance(Status().RetryIn);
-        return WaitForEvent([&] { return Status().Now == Phase::Waiting && Status().Attempt == attempt + 1; });
+        return WaitForEvent(
+            [&] { return Status().Now == Phase::Waiting && Status().Attempt == attempt + 1; });
     }
 
     testing::TestClock time;
@@ -168,8 +169,8 @@ TEST_F(TelnetKeeperTest, NoSpotIsLostOrShownTwiceAcrossAReconnect) {
         const std::string hhmm = "213" + std::to_string(n);
         live += ClusterSpot("Q2XYZ", 50100.0 + n, dx, "JN45<ES>KN22", hhmm + "Z") + "\r\n";
         char line[100];
-        std::snprintf(line, sizeof line, "%9.1f %-12s18-Dec-2026 %sZ JN45<ES>KN22             <Q2XYZ>", 50100.0 + n,
-                      dx.c_str(), hhmm.c_str());
+        std::snprintf(line, sizeof line, "%9.1f %-12s18-Dec-2026 %sZ JN45<ES>KN22             <Q2XYZ>",
+                      50100.0 + n, dx.c_str(), hhmm.c_str());
         history.insert(history.begin(), line); // newest first
     }
     history.push_back("  50100.0 Q9OLD        18-Dec-2026 2129Z before the login       <Q2XYZ>");
@@ -214,7 +215,8 @@ TEST_F(TelnetKeeperTest, FailsOverAfterThreeFailedAttemptsAndGoesBackWhenTheChos
     EXPECT_EQ(Status().Node.NodeName, "OTHER");
     ASSERT_TRUE(chosen.ComeBack());
     time.Advance(TelnetKeeper::ProbeInterval);
-    ASSERT_TRUE(WaitForEvent([&] { return Status().Now == Phase::LoggedIn && Status().Node.NodeName == "CHOSEN"; }));
+    ASSERT_TRUE(
+        WaitForEvent([&] { return Status().Now == Phase::LoggedIn && Status().Node.NodeName == "CHOSEN"; }));
     ASSERT_TRUE(WaitForEvent([&] { return !other.ConnectionOpen(0); }));
     EXPECT_EQ(failures.size(), 1U);
 }
@@ -225,8 +227,9 @@ TEST_F(TelnetKeeperTest, ANodeThatTurnsTheCallAwayIsNotTriedAgain) {
         if (!afterLogin) node.StopAnswering();
         failures.clear();
         keeper.Connect({NodeOf(node)}, NoCommands());
-        const std::string line = afterLogin ? "Reconnected as QX1ABC on another port, this instance is disconnected"
-                                            : "Sorry, QX1ABC is already connected";
+        const std::string line = afterLogin
+                                     ? "Reconnected as QX1ABC on another port, this instance is disconnected"
+                                     : "Sorry, QX1ABC is already connected";
         if (afterLogin) {
             ASSERT_TRUE(WaitForPhase(Phase::LoggedIn));
         } else {

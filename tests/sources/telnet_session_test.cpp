@@ -22,8 +22,8 @@ namespace {
 using namespace std::chrono_literals;
 using testing::ClusterSpot;
 using testing::FakeClusterNode;
-using testing::NodePromptFor;
 using testing::NodeProfile;
+using testing::NodePromptFor;
 using testing::WaitForEvent;
 
 const std::string SpotA =
@@ -70,8 +70,9 @@ struct SessionRecord {
         });
         QObject::connect(&session, &TelnetSession::promptReceived,
                          [this](const std::string& prompt) { prompts.push_back(prompt); });
-        QObject::connect(&session, &TelnetSession::nodeLineReceived,
-                         [this](NodeLineKind kind, const std::string& line) { text.emplace_back(kind, line); });
+        QObject::connect(
+            &session, &TelnetSession::nodeLineReceived,
+            [this](NodeLineKind kind, const std::string& line) { text.emplace_back(kind, line); });
     }
     std::vector<StateChange> states;
     std::vector<std::string> failures;
@@ -134,7 +135,8 @@ TEST_F(TelnetSessionTest, LogsInWithTheCallSignAndIsLoggedInOnceThePromptCame) {
 
     // The prompt again, after a command, is no new login.
     session.SendLine("sh/conf");
-    ASSERT_TRUE(WaitForEvent([&] { return record.received.find(NodePrompt) != record.received.rfind(NodePrompt); }));
+    ASSERT_TRUE(
+        WaitForEvent([&] { return record.received.find(NodePrompt) != record.received.rfind(NodePrompt); }));
     EXPECT_EQ(record.prompts.size(), 1U);
     EXPECT_EQ(record.states.size(), 3U);
 }
@@ -158,9 +160,9 @@ TEST(TelnetSessionNodes, EveryNodeKindIsLoggedInOnceAndItsKindKnown) {
             EXPECT_EQ(record.prompts.size(), 1U) << name;
             EXPECT_EQ(record.received.find('\xFF'), std::string::npos) << name; // telnet commands taken out
             // The call once, then the commands after the login: DXSpider's width.
-            const std::vector<std::string> expected =
-                profile.Kind == NodeKind::DXSpider ? std::vector<std::string>{"QX1ABC", "set/width 80"}
-                                                   : std::vector<std::string>{"QX1ABC"};
+            const std::vector<std::string> expected = profile.Kind == NodeKind::DXSpider
+                                                          ? std::vector<std::string>{"QX1ABC", "set/width 80"}
+                                                          : std::vector<std::string>{"QX1ABC"};
             ASSERT_TRUE(WaitForEvent([&] { return node.ReceivedLines().size() >= expected.size(); })) << name;
             QTest::qWait(50);
             EXPECT_EQ(node.ReceivedLines(), expected) << name;
@@ -413,14 +415,16 @@ TEST_F(TelnetSessionTest, TheKeepAliveAsksAQuietNodeAndEndsASilentOne) {
     ASSERT_TRUE(WaitForEvent([&] { return node.ReceivedLines().size() == 4; }));
     time.Advance(1min);
     ASSERT_TRUE(WaitForEvent([&] { return session.State() == TelnetState::Closed; }));
-    EXPECT_EQ(record.states.back(), (StateChange{TelnetState::Closed, "the node stopped answering (nothing for 3 min)"}));
+    EXPECT_EQ(record.states.back(),
+              (StateChange{TelnetState::Closed, "the node stopped answering (nothing for 3 min)"}));
     ASSERT_TRUE(WaitForEvent([&] { return !node.ConnectionOpen(0); }));
 }
 
 // After a reconnect a DXSpider node is asked for its recent spots; those shown before the loss
 // and those from before the lost connection's login are left out, the rest come oldest first.
 TEST(TelnetSessionGapFill, FillsTheGapOfAReconnectWithoutRepeats) {
-    const std::string shownLine = ClusterSpot("Q2XYZ", 50419.0, "Q9LATA", "JN45<ES>KN22 shown", "2105Z") + "\r\n";
+    const std::string shownLine =
+        ClusterSpot("Q2XYZ", 50419.0, "Q9LATA", "JN45<ES>KN22 shown", "2105Z") + "\r\n";
     const std::vector<std::string> history = {
         "  50313.0 Q9AAA       18-Dec-2026 2124Z JN45<ES>KN22 new          <Q2XYZ>",
         "  50419.0 Q9LATA      18-Dec-2026 2105Z JN45<ES>KN22 shown        <Q2XYZ>",
