@@ -40,6 +40,7 @@ void HistoryAnswers::Sent(std::string_view line, std::optional<std::chrono::sys_
     // The epoch rather than the earliest time there is: the search rounds it to the minute.
     waiting.NotBefore = notBefore.value_or(std::chrono::sys_seconds{});
     waiting_.push_back(std::move(waiting));
+    if (waiting_.size() > MaxWaiting) waiting_.pop_front();
 }
 
 bool HistoryAnswers::Gather(NodeLineKind kind, std::string_view line, std::chrono::sys_seconds arrival) {

@@ -33,6 +33,8 @@ public:
     static constexpr std::size_t ShownKept = 2000;
     // Spots gathered for one answer at most; further ones are handed on as they come.
     static constexpr std::size_t MaxAnswerSpots = 5000;
+    // Lines waiting for their prompt at most: a node that answers none would let them pile up.
+    static constexpr std::size_t MaxWaiting = 32;
 
     // A line was sent after the login. notBefore: for a history command, the earliest spot
     // wanted (the gap fill wants none from before the lost connection logged in).

@@ -23,7 +23,6 @@ using namespace std::chrono_literals;
 
 const QColor Yellow(255, 255, 0);
 const QColor Red(255, 0, 0);
-const QColor White(255, 255, 255);
 const QColor Orange = ToQColor(StatusOrange);
 
 std::string SpotAt(const std::string& dx, const std::string& hhmm) {

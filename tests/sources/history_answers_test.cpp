@@ -57,6 +57,16 @@ TEST(HistoryAnswers, LeavesOutTheSpotsShownAndThoseBeforeTheGap) {
     EXPECT_NE(missed[0].find("Q9DDD"), std::string::npos);
 }
 
+TEST(HistoryAnswers, ANodeThatAnswersNoLineWithAPromptLeavesNoPileOfLines) {
+    HistoryAnswers answers;
+    for (std::size_t n = 0; n < 10 * HistoryAnswers::MaxWaiting; ++n)
+        answers.Sent("");
+    answers.Sent("sh/dx 30");
+    for (std::size_t n = 0; n + 1 < HistoryAnswers::MaxWaiting; ++n)
+        answers.PromptCame();
+    EXPECT_TRUE(answers.Gathering()); // the oldest lines were let go
+}
+
 TEST(HistoryAnswers, FinishHandsOnWhatCameOfTheAnswersStillOpen) {
     HistoryAnswers answers;
     answers.Sent("sh/dx 30");

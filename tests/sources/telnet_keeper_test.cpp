@@ -155,6 +155,24 @@ TEST_F(TelnetKeeperTest, EveryKindOfLossIsFollowedByANewAttempt) {
     EXPECT_TRUE(failures.empty());
 }
 
+// A node that takes the connection but never asks for the call is given up by the keep-alive,
+// and tried again.
+TEST_F(TelnetKeeperTest, ANodeThatAcceptsButNeverSendsIsGivenUpAndTriedAgain) {
+    FakeClusterNode node;
+    node.StopAnswering();
+    keeper.Connect({NodeOf(node)}, NoCommands());
+    ASSERT_TRUE(WaitForEvent([&] { return session.TelnetConnected(); }));
+    EXPECT_EQ(Status().Now, Phase::Connecting);
+    time.Advance(KeepAlive::DefaultQuietTime);
+    ASSERT_TRUE(WaitForEvent([&] { return node.ReceivedLines().size() == 1; })); // the bare line end
+    time.Advance(KeepAlive::AnswerTime);
+    ASSERT_TRUE(WaitForPhase(Phase::Waiting));
+    EXPECT_EQ(Status().Reason, "the node stopped answering (nothing for 6 min)");
+    EXPECT_TRUE(failures.empty()); // it had been reached
+    time.Advance(Status().RetryIn);
+    ASSERT_TRUE(WaitForEvent([&] { return node.ConnectionCount() == 2; }));
+}
+
 // The node drops the connection after the third of five spots; after the reconnect the node's
 // history fills the gap: every spot once, in order.
 TEST_F(TelnetKeeperTest, NoSpotIsLostOrShownTwiceAcrossAReconnect) {
