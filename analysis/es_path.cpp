@@ -61,7 +61,7 @@ std::optional<EsPath> ComputeEsPath(std::string_view locator1, std::string_view 
     else
         path.Fot = path.CriticalFrequency / std::sqrt(1 - KSquared * CosineSquared(path.Elevation));
 
-    path.FarLocator = FindFarPoint(own, path.Midpoint.Longitude, path.OwnMidDistance, path.Azimuth);
+    path.FarLocator = GridLocator(FarPoint(own, path.OwnMidDistance, path.Azimuth));
     return path;
 }
 

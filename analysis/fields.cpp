@@ -3,6 +3,7 @@
 #include "analysis/numeric_value.h"
 #include "analysis/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,14 +22,27 @@ float FrequencyFieldMHz(std::string_view field) {
 }
 
 void ExtractFields(std::string_view line, const ColumnTable& table, Spot& spot) {
-    auto field = [&](Field f) { return std::string(TrimSpaces(CutField(line, ColumnOf(table, f)))); };
-    spot.Spotter = field(Field::Spotter);
-    spot.FrequencyMHz = FrequencyFieldMHz(CutField(line, ColumnOf(table, Field::Frequency)));
-    spot.DXCall = field(Field::DXCall);
-    spot.Comment = field(Field::Comment);
-    spot.SpotTime = field(Field::SpotTime);
-    spot.TailField1 = field(Field::TailField1);
-    spot.TailField2 = field(Field::TailField2);
+    // Columns count characters; where the line is ASCII as far as the columns reach, as nearly
+    // every line is, those are its bytes.
+    std::size_t reach = 0;
+    for (const ColumnRange& range : table)
+        reach = std::max(reach, static_cast<std::size_t>(range.Start - 1 + range.Length));
+    const bool ascii = IsAscii(line.substr(0, std::min(reach, line.size())));
+    auto cut = [&](Field f) {
+        const ColumnRange range = ColumnOf(table, f);
+        if (!ascii) return CutField(line, range);
+        const auto start = std::min(static_cast<std::size_t>(range.Start - 1), line.size());
+        return line.substr(start, static_cast<std::size_t>(range.Length));
+    };
+    // Assigned in place: the spot's strings keep their room from line to line.
+    auto field = [&](Field f) { return TrimSpaces(cut(f)); };
+    spot.Spotter.assign(field(Field::Spotter));
+    spot.FrequencyMHz = FrequencyFieldMHz(cut(Field::Frequency));
+    spot.DXCall.assign(field(Field::DXCall));
+    spot.Comment.assign(field(Field::Comment));
+    spot.SpotTime.assign(field(Field::SpotTime));
+    spot.TailField1.assign(field(Field::TailField1));
+    spot.TailField2.assign(field(Field::TailField2));
 }
 
 } // namespace velkaro

@@ -120,10 +120,8 @@ LatLon GreatCircleMidpoint(LatLon point1, LatLon point2) {
 }
 
 double WrapLongitude(double x) {
-    if (x > 180)
-        x -= 360;
-    if (x < -180)
-        x += 360;
+    if (x > 180) x -= 360;
+    if (x < -180) x += 360;
     return x;
 }
 

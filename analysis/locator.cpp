@@ -12,43 +12,44 @@ bool MatchesSquare(std::string_view s) {
     return InRange(s[0], 'A', 'R') && InRange(s[1], 'A', 'R') && InRange(s[2], '0', '9') && InRange(s[3], '0', '9');
 }
 
-bool MatchesPattern(std::string_view candidate, std::size_t length) {
-    if (!MatchesSquare(candidate))
-        return false;
-    return length == 4 || (InRange(candidate[4], 'A', 'Z') && InRange(candidate[5], 'A', 'Z'));
-}
-
-// Cuts the first locator of the given length (6 or 4) out of rest; empty when none.
-std::string TakeLocator(std::string& rest, std::size_t length) {
-    for (std::size_t p = 0; p + length <= rest.size(); ++p) {
-        if (MatchesPattern(std::string_view(rest).substr(p, length), length)) {
-            std::string locator = rest.substr(p, length);
-            rest = std::string(TrimSpaces(rest.substr(0, p) + rest.substr(p + length)));
-            return locator;
-        }
-    }
-    return {};
-}
-
-std::string TakeAnyLocator(std::string& rest) {
-    std::string locator = TakeLocator(rest, 6);
-    if (locator.empty()) {
-        locator = TakeLocator(rest, 4);
-        if (!locator.empty())
-            locator += "??";
-    }
+// The locator at p, taken out of the text, which loses the blanks at its ends.
+std::string Cut(std::string& text, std::size_t p, std::size_t length) {
+    std::string locator = text.substr(p, length);
+    text.erase(p, length);
+    TrimSpacesInPlace(text);
     return locator;
+}
+
+// Cuts the first locator out of rest: the first six-character one wherever it stands, else the
+// first four-character one, followed by "??". Empty when there is none. One pass finds both,
+// since a six-character locator starts with a square.
+std::string TakeAnyLocator(std::string& rest) {
+    std::size_t firstSquare = std::string::npos;
+    for (std::size_t p = 0; p + 4 <= rest.size(); ++p) {
+        if (!MatchesSquare(std::string_view(rest).substr(p, 4))) continue;
+        if (p + 6 <= rest.size() && InRange(rest[p + 4], 'A', 'Z') && InRange(rest[p + 5], 'A', 'Z'))
+            return Cut(rest, p, 6);
+        if (firstSquare == std::string::npos) firstSquare = p;
+    }
+    if (firstSquare == std::string::npos) return {};
+    return Cut(rest, firstSquare, 4) + "??";
 }
 
 } // namespace
 
 LocatorsFound FindLocators(std::string_view comment) {
     LocatorsFound found;
-    found.RestText = AsciiUpper(comment);
-    found.Locator1 = TakeAnyLocator(found.RestText);
-    if (!found.Locator1.empty())
-        found.Locator2 = TakeAnyLocator(found.RestText);
+    FindLocators(comment, found);
     return found;
+}
+
+void FindLocators(std::string_view comment, LocatorsFound& found) {
+    found.RestText.assign(comment);
+    for (char& c : found.RestText)
+        c = AsciiUpperChar(c);
+    found.Locator1 = TakeAnyLocator(found.RestText);
+    found.Locator2.clear();
+    if (!found.Locator1.empty()) found.Locator2 = TakeAnyLocator(found.RestText);
 }
 
 bool IsLocatorInvalid(std::string_view text) {
@@ -59,6 +60,10 @@ bool IsLocatorInvalid(std::string_view text) {
     if (text.size() == 6)
         return !(InRange(text[4], 'A', 'X') && InRange(text[5], 'A', 'X'));
     return true;
+}
+
+std::string InvalidLocatorText(std::string_view given) {
+    return "'" + std::string(given) + "' is not a valid locator: expected 4 or 6 characters such as JO40 or JO40AA";
 }
 
 } // namespace velkaro

@@ -1,6 +1,7 @@
 #include "analysis/mode_tag.h"
 
 #include <array>
+#include <cstdint>
 
 namespace velkaro {
 
@@ -42,16 +43,50 @@ constexpr std::array<TagTest, 53> TagTests = {{
     {Test::Starts, "MUF2 ", "MUF"}, {Test::Ends, " MUF2", "MUF"},
 }};
 
-bool Holds(const TagTest& test, std::string_view text) {
-    switch (test.Kind) {
+// The characters of a text. A tag can only stand in a text that holds all of its.
+// Every tag is made of the characters from the blank to the underscore (0x20 to 0x5F), so a
+// set of those, one bit each, is all a text needs.
+class CharacterSet {
+public:
+    constexpr CharacterSet() = default;
+    constexpr explicit CharacterSet(std::string_view text) {
+        for (char c : text)
+            if (const auto code = static_cast<unsigned>(static_cast<unsigned char>(c)) - 0x20; code < 64)
+                bits_ |= std::uint64_t{1} << code;
+    }
+    constexpr bool HoldsAll(const CharacterSet& other) const { return (other.bits_ & ~bits_) == 0; }
+
+private:
+    std::uint64_t bits_ = 0;
+};
+
+static_assert([] {
+    for (const TagTest& test : TagTests)
+        for (char c : test.Tag)
+            if (c < 0x20 || c > 0x5F) return false;
+    return true;
+}());
+
+// The characters of each tag, made when compiling.
+constexpr std::array<CharacterSet, TagTests.size()> TagCharacters = [] {
+    std::array<CharacterSet, TagTests.size()> sets;
+    for (std::size_t i = 0; i < TagTests.size(); ++i)
+        sets[i] = CharacterSet(TagTests[i].Tag);
+    return sets;
+}();
+
+bool Holds(std::size_t test, std::string_view text, const CharacterSet& characters) {
+    const std::string_view tag = TagTests[test].Tag;
+    // The character at the tag's end, or at its start, rules most texts out before a comparison.
+    switch (TagTests[test].Kind) {
     case Test::Ends:
-        return text.ends_with(test.Tag);
+        return !text.empty() && text.back() == tag.back() && text.ends_with(tag);
     case Test::Starts:
-        return text.starts_with(test.Tag);
+        return !text.empty() && text.front() == tag.front() && text.starts_with(tag);
     case Test::Whole:
-        return text == test.Tag;
+        return text == tag;
     case Test::Contains:
-        return text.find(test.Tag) != std::string_view::npos;
+        return characters.HoldsAll(TagCharacters[test]) && text.find(tag) != std::string_view::npos;
     }
     return false;
 }
@@ -61,9 +96,9 @@ bool Holds(const TagTest& test, std::string_view text) {
 std::string RecogniseMode(std::string_view restText, std::string_view locator1, std::string_view locator2) {
     if (!locator1.empty() && locator1.substr(0, 4) == locator2.substr(0, 4))
         return "TR";
-    for (const TagTest& test : TagTests)
-        if (Holds(test, restText))
-            return std::string(test.Mode);
+    const CharacterSet characters(restText);
+    for (std::size_t test = 0; test < TagTests.size(); ++test)
+        if (Holds(test, restText, characters)) return std::string(TagTests[test].Mode);
     return "??";
 }
 

@@ -12,10 +12,10 @@ SpotAnalyser::SpotAnalyser(const ColumnTable& columns, std::string ownLocator,
 
 bool SpotAnalyser::AnalyseSpotLine(std::string_view line) {
     ExtractFields(line, *columns_, spot_);
-    LocatorsFound found = FindLocators(spot_.Comment);
-    spot_.RestText = std::move(found.RestText);
-    spot_.Locator1 = std::move(found.Locator1);
-    spot_.Locator2 = std::move(found.Locator2);
+    FindLocators(spot_.Comment, found_);
+    spot_.RestText.assign(found_.RestText);
+    spot_.Locator1.assign(found_.Locator1);
+    spot_.Locator2.assign(found_.Locator2);
     spot_.Mode = RecogniseMode(spot_.RestText, spot_.Locator1, spot_.Locator2);
     if (spot_.Locator2.empty()) return false;
 

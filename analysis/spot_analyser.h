@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/fields.h"
+#include "analysis/locator.h"
 #include "analysis/spot.h"
 
 namespace velkaro {
@@ -37,6 +38,7 @@ private:
     std::string ownLocator_;
     OwnLocatorInvalidHandler onInvalid_;
     Spot spot_;
+    LocatorsFound found_; // kept so that its strings keep their room
 };
 
 } // namespace velkaro

@@ -1,7 +1,9 @@
 #include "analysis/text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace velkaro {
 
@@ -52,9 +54,28 @@ std::size_t CharCount(std::string_view text) {
     return count;
 }
 
+bool IsAscii(std::string_view text) {
+    // Eight bytes at a time: any with its top bit set is not ASCII.
+    constexpr std::uint64_t TopBits = 0x8080808080808080;
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & TopBits) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
+
 std::string_view CharMid(std::string_view text, std::size_t start, std::size_t length) {
     if (start == 0)
         start = 1;
+    // Where the text is ASCII up to the end of the range, as nearly every spot line is,
+    // characters are bytes.
+    if (start - 1 >= text.size()) return {};
+    const std::size_t reach = start - 1 + std::min(length, text.size() - (start - 1));
+    if (IsAscii(text.substr(0, reach))) return text.substr(start - 1, length);
     const std::size_t begin = ByteOffsetOfChar(text, start - 1);
     const std::size_t end = begin + ByteOffsetOfChar(text.substr(begin), length);
     return text.substr(begin, end - begin);
@@ -80,6 +101,12 @@ std::string_view TrimSpaces(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+void TrimSpacesInPlace(std::string& text) {
+    const auto last = text.find_last_not_of(' ');
+    text.erase(last == std::string::npos ? 0 : last + 1);
+    text.erase(0, text.find_first_not_of(' '));
+}
+
 std::string_view TrimBlanks(std::string_view text) {
     const auto first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
@@ -90,12 +117,12 @@ std::string_view TrimBlanks(std::string_view text) {
 std::string AsciiUpper(std::string_view text) {
     std::string upper(text);
     for (char& c : upper)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = AsciiUpperChar(c);
     return upper;
 }
 
 bool IsValidUtf8(std::string_view bytes) {
+    if (IsAscii(bytes)) return true;
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);

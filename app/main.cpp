@@ -1,3 +1,5 @@
+#include <iostream>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QIcon>
@@ -10,6 +12,10 @@
 #include "ui/qt_message_presenter.h"
 
 int main(int argc, char** argv) {
+    // --help, --version and usage errors are answered before any window system is touched.
+    if (const auto answered = velkaro::AnswerCommandLine({argv + 1, argv + argc}, velkaro::BuiltInEnvironment(),
+                                                         std::cout, std::cerr))
+        return *answered;
     // QApplication takes its own arguments (-platform, -style, ...) out of argv.
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("velkaro"));

@@ -9,7 +9,9 @@
 #include "app/station_prompts.h"
 #include "app/status_line.h"
 #include "app/telnet_choices.h"
+#include "display/column_heading.h"
 #include "display/spot_lines.h"
+#include "sources/feed_polling.h"
 #include "ui/widget_look.h"
 
 namespace velkaro {
@@ -38,11 +40,11 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
       live_(log_, analyser_), window_(log_), setup_(&window_),
       telnet_(WithUtc(hooks.Connections, [this] { return Now(); })),
       keeper_(telnet_, WithUtc(hooks.Connections, [this] { return Now(); })),
-      webPage_(fetcher_, QUrl(QString::fromStdString(environment_.WebClusterUrl))),
+      webPage_(fetcher_, QUrl(QString::fromStdString(environment_.DefaultFeedUrl)), [this] { return Now(); }),
       web_(
           log_, analyser_,
           [this](std::function<void(WebPage)> done) { webPage_.FetchSpotLines(std::move(done)); },
-          [this] { webPage_.Cancel(); }, [this] { return Now(); }),
+          [this] { webPage_.Cancel(); }),
       updates_(environment_.UpdatePage, presenter_, urls_, [this](std::string_view value) {
           settings_.UpdateCheck = std::string(value);
           const std::optional<WriteFailure> failure = store_.WriteValue(SettingKeys::UpdateCheck, value);
@@ -51,7 +53,9 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
           if (failure) unsavedSettings_ = true;
       }) {
     refreshTimer_.setInterval(std::chrono::seconds(1));
+    setup_.FeedGroup().SetPresets(environment_.FeedPresets);
     ConnectSignals();
+    ConnectMap();
 }
 
 Program::~Program() {
@@ -130,15 +134,17 @@ void Program::ConnectSignals() {
     QObject::connect(&replay_, &SpotFileReplay::spotLineReplayed, &window_,
                      [this](const std::string& line) { ShowLiveSpot(line); });
     QObject::connect(&replay_, &SpotFileReplay::replayProgress, &window_,
-                     [this](qint64 done, qint64 total) { window_.ShowReplayProgress(done, total); });
-    QObject::connect(&replay_, &SpotFileReplay::replayFinished, &window_, [this] { ReplayEnded(); });
+                     [this](qint64 done, qint64 total) { ShowReplayProgress(done, total); });
+    QObject::connect(&replay_, &SpotFileReplay::replayFinished, &window_, [this] { ReplayEnded(true); });
     QObject::connect(&replay_, &SpotFileReplay::replayFailed, &window_, [this](const QString& message) {
-        ReplayEnded();
+        ReplayEnded(false);
         presenter_.ShowMessage(
             {message.toStdString(), "Attention!", MessageIcon::Exclamation, MessageButtons::Ok});
     });
 
     live_.OnCountsChanged = [this] { console_.SetSpotCounts(live_.SpotCount(), live_.SkippedCount()); };
+    live_.OnSpotShown = [this](const LogLine& line) { SpotReceived(line); };
+    web_.OnNewSpot = [this](const LogLine& line) { SpotReceived(line); };
 
     QObject::connect(&refreshTimer_, &QTimer::timeout, &window_, [this] { web_.TimerTick(); });
     QObject::connect(&fetcher_, &PageFetcher::stageChanged, &window_, [this](FetchStage stage) {
@@ -157,6 +163,11 @@ std::chrono::sys_seconds Program::Now() const {
 
 void Program::ShowLiveSpot(const std::string& line) {
     live_.ProcessLiveSpot(line, Now());
+}
+
+// Every spot of every source comes here once, as it is shown.
+void Program::SpotReceived(const LogLine& line) {
+    (void)line;
 }
 
 void Program::ShowTelnetSpot(const std::string& line) {
@@ -186,6 +197,10 @@ void Program::ShowConnectionFailure(const QString& reason) {
 }
 
 void Program::ShowWebStage(WebRefreshStage stage, const std::string& failure) {
+    // Each answer tells the feed, and so the pace it may be asked at.
+    if (stage != WebRefreshStage::Downloading && stage != WebRefreshStage::Calculating)
+        web_.SetRefreshInterval(WebRefreshInterval());
+    const std::string url = FeedUrl();
     switch (stage) {
     case WebRefreshStage::Downloading:
         window_.ShowActivity("DOWNLOADING");
@@ -194,22 +209,43 @@ void Program::ShowWebStage(WebRefreshStage stage, const std::string& failure) {
         window_.ShowActivity("CALCULATING");
         return;
     case WebRefreshStage::Drawn:
-    case WebRefreshStage::Unchanged: {
+    case WebRefreshStage::Unchanged:
         window_.HideActivity();
-        const StatusLook look = ListenStatus(environment_.WebClusterUrl);
-        window_.ShowStatus(look.Text, look.Background);
+        ShowWebStatus(ListenStatus(url));
         return;
-    }
     case WebRefreshStage::ServerDown:
         window_.ShowActivity("OFFLINE !");
         return;
-    case WebRefreshStage::Failed: {
+    case WebRefreshStage::Failed:
         window_.ShowActivity("OFFLINE !");
-        const StatusLook look = WebFailureStatus(environment_.WebClusterUrl, failure);
-        window_.ShowStatus(look.Text, look.Background);
+        ShowWebStatus(WebFailureStatus(url, failure, web_.NextRefreshIn()));
+        return;
+    case WebRefreshStage::HttpError:
+        window_.HideActivity();
+        ShowWebStatus(WebRefusedStatus(url, failure, web_.NextRefreshIn()));
+        return;
+    case WebRefreshStage::NotASpotList:
+        window_.HideActivity();
+        ShowWebStatus(NotASpotListStatus(failure, web_.NextRefreshIn()));
         return;
     }
-    }
+}
+
+// While a feed's data is shown, the line it asks for stands in the status line.
+void Program::ShowWebStatus(const StatusLook& look) {
+    const std::optional<FeedFormat> shown = webPage_.ShownFormat();
+    const StatusLook credited = WithCredit(look, shown ? FeedCredit(*shown) : std::string_view());
+    window_.ShowStatus(credited.Text, credited.Background);
+}
+
+std::string Program::FeedUrl() const {
+    return settings_.WebFeedUrl.empty() ? environment_.DefaultFeedUrl : settings_.WebFeedUrl;
+}
+
+// Until a feed has answered with a list, the strictest pace, the old page's.
+std::chrono::seconds Program::WebRefreshInterval() const {
+    return RefreshInterval(webPage_.ShownFormat().value_or(FeedFormat::WebPage),
+                           StoredWebRefresh(settings_.WebRefreshSeconds).value_or(DefaultRefreshInterval));
 }
 
 void Program::Start() {
@@ -262,7 +298,9 @@ void Program::SwitchTo(SourceMode mode) {
     mode_ = mode;
     StopSources();
     arranged_ = mode;
-    analyser_.SetColumns(mode == SourceMode::Web ? WebColumns : TelnetColumns);
+    const ColumnTable& columns = mode == SourceMode::Web ? WebColumns : TelnetColumns;
+    analyser_.SetColumns(columns);
+    window_.SetColumnHeading(ColumnHeading(columns));
     window_.HideStatus();
     window_.HideActivity();
     if (mode != SourceMode::Telnet) window_.HideAnnouncement();
@@ -272,14 +310,14 @@ void Program::SwitchTo(SourceMode mode) {
         telnet_.ForgetShownSpots();
     }
     switch (mode) {
-    case SourceMode::Web: {
+    case SourceMode::Web:
         window_.SetSpotPointSize(WebPointSize);
-        const StatusLook look = ListenStatus(environment_.WebClusterUrl);
-        window_.ShowStatus(look.Text, look.Background);
+        webPage_.SetUrl(QUrl(QString::fromStdString(FeedUrl())));
+        web_.SetRefreshInterval(WebRefreshInterval());
+        ShowWebStatus(ListenStatus(FeedUrl()));
         refreshTimer_.start();
         web_.RefreshWebSpots();
         return;
-    }
     case SourceMode::Telnet:
         window_.SetSpotPointSize(TelnetPointSize);
         console_.SetConnectionFields(settings_.TelnetHost, settings_.TelnetPort, settings_.OwnCall);
@@ -347,6 +385,9 @@ void Program::ShowSettingsInDialog() {
     if (const auto checked = UpdateCheckBoxState(settings_.UpdateCheck))
         setup_.SetAutoUpdateChecked(*checked);
     setup_.SetTelnetValues(TelnetDialogValuesOf(settings_));
+    setup_.FeedGroup().SetUrl(FeedUrl());
+    setup_.FeedGroup().SetRefreshSeconds(static_cast<int>(
+        StoredWebRefresh(settings_.WebRefreshSeconds).value_or(DefaultRefreshInterval).count()));
     analyser_.SetOwnLocator(settings_.OwnLocator);
 }
 
@@ -389,7 +430,8 @@ void Program::SavePositionAndExit() {
     if (unsavedSettings_) {
         // The last chance for what never reached the file.
         const SetupDialogValues values{settings_.OwnCall, settings_.OwnLocator,
-                                       UpdateCheckBoxState(settings_.UpdateCheck).value_or(true)};
+                                       UpdateCheckBoxState(settings_.UpdateCheck).value_or(true),
+                                       settings_.WebFeedUrl, settings_.WebRefreshSeconds};
         ReportWriteFailure(store_.WriteAllSettings(settings_, values, position), true);
     } else if (!keepSettingsFile_) {
         ReportWriteFailure(store_.SavePosition(position), true);

@@ -22,8 +22,10 @@
 //     every tab it is routed to, trimming each tab to its newest lines.
 //  8. Each tab's SpotLogView (ui/spot_log_view.cpp) is told of the change, keeps the
 //     reader's place and paints the lines in view when control returns to the event loop.
-// A replayed file (SpotFileReplay) joins at step 4; the web page (WebClusterPage and
-// WebRefreshCycle) is analysed line by line at step 5 and replaces the log in one step.
+// A replayed file (SpotFileReplay) joins at step 4; the web source (WebClusterPage reads
+// the feed's answer, in whichever of its formats, into lines of the web cluster page with
+// their times, and WebRefreshCycle) is analysed line by line at step 5 and replaces the log
+// in one step.
 
 #include <chrono>
 #include <filesystem>
@@ -31,6 +33,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QString>
 #include <QTimer>
@@ -46,8 +49,10 @@
 #include "info/update_checker.h"
 #include "info/update_page.h"
 #include "info/url_opener.h"
+#include "map/log_paths.h"
 #include "sources/cluster_list.h"
 #include "sources/connection_clock.h"
+#include "sources/feed_presets.h"
 #include "sources/page_fetcher.h"
 #include "sources/spot_file_replay.h"
 #include "sources/telnet_keeper.h"
@@ -75,9 +80,10 @@ struct ProgramEnvironment {
     std::filesystem::path Folder; // holds the settings, the cluster list and the debug file
     SettingsDefaults Defaults;
     PresetNodes Presets;
-    std::string WebClusterUrl;
-    std::string OptionText;         // the source option of the command line
-    velkaro::UpdatePage UpdatePage; // no address: no update check
+    std::string DefaultFeedUrl;          // the web source when the settings name none
+    std::vector<FeedPreset> FeedPresets; // what the setup dialog offers
+    std::string OptionText;              // the source option of the command line
+    velkaro::UpdatePage UpdatePage;      // no address: no update check
 };
 
 // What the program asks of its surroundings.
@@ -138,9 +144,13 @@ private:
     void ConnectSignals();
     std::chrono::sys_seconds Now() const;
     void ShowLiveSpot(const std::string& line);
+    void SpotReceived(const LogLine& line);
     void ShowTelnetSpot(const std::string& line);
     void ShowTelnetStatus();
     void ShowWebStage(WebRefreshStage stage, const std::string& failure);
+    void ShowWebStatus(const StatusLook& look);
+    std::string FeedUrl() const;
+    std::chrono::seconds WebRefreshInterval() const;
     void ShowConnectionFailure(const QString& reason);
 
     // The settings load with its messages; a cancelled call-sign prompt ends the program.
@@ -166,9 +176,16 @@ private:
     QString ChooseReplayFile();
     void ReplaySpotFile();
     void LoadDebugFile();
-    void ReplayEnded();
+    void ShowReplayProgress(qint64 done, qint64 total);
+    // Finished reading, or stopped because the file could not be read.
+    void ReplayEnded(bool finished);
     void ConsoleConnect();
     void SaveDebugFile();
+
+    void ConnectMap();
+    // The log or the own station changed: the map is drawn anew when it is in view.
+    void MapChanged();
+    void RedrawMap();
 
     ProgramEnvironment environment_;
     MessagePresenter& presenter_;
@@ -200,8 +217,12 @@ private:
     WebRefreshCycle web_;
     QTimer refreshTimer_;
     UpdateChecker updates_;
+    LogPaths mapPaths_;
+    QTimer mapTimer_;
+    bool mapStale_ = true;
 
     SourceMode mode_ = SourceMode::Telnet;
+    std::string replayFileName_;         // the file being replayed, for the status line
     QString chosenReplayFile_;           // chosen before the switch to the replay, which then takes it
     std::optional<SourceMode> arranged_; // the mode the window and the sources are set up for
     bool firstRun_ = false;

@@ -1,10 +1,13 @@
 #include "app/program.h"
 
+#include "app/status_line.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <utility>
 
+#include <QFileInfo>
 #include <QPushButton>
 
 // The telnet console's buttons and the file replay.
@@ -13,9 +16,7 @@ namespace velkaro {
 namespace {
 
 const QString ReplayDialogTitle = QStringLiteral("Select the File...");
-// The recorded-file filter ("E-skip files (*.txt, *.txt)|*.txt;*.txt|all files (*.*)|*.*")
-// as Qt writes it: Qt takes the patterns from the parentheses.
-const QString ReplayDialogFilter = QStringLiteral("E-skip files (*.txt, *.txt);;all files (*.*)");
+const QString ReplayDialogFilter = QStringLiteral("Spot files (*.txt *.log);;All files (*)");
 
 } // namespace
 
@@ -30,7 +31,16 @@ void Program::ReplaySpotFile() {
         chosenReplayFile_.isEmpty() ? ChooseReplayFile() : std::exchange(chosenReplayFile_, {});
     if (path.isEmpty()) return; // no file chosen
     console_.LoadDebugFileButton().setEnabled(false);
+    replayFileName_ = QFileInfo(path).fileName().toStdString();
+    const StatusLook look = ReplayStatus(replayFileName_, 0, 1, 0);
+    window_.ShowStatus(look.Text, look.Background);
     replay_.ReplaySpotFile(path);
+}
+
+void Program::ShowReplayProgress(qint64 done, qint64 total) {
+    window_.ShowReplayProgress(done, total);
+    const StatusLook look = ReplayStatus(replayFileName_, done, total, replay_.SpotsReplayed());
+    window_.ShowStatus(look.Text, look.Background);
 }
 
 // The file first: a cancelled choice leaves the running source as it was.
@@ -40,9 +50,12 @@ void Program::LoadDebugFile() {
     SwitchTo(SourceMode::File);
 }
 
-void Program::ReplayEnded() {
+void Program::ReplayEnded(bool finished) {
     window_.HideReplayProgress();
     console_.LoadDebugFileButton().setEnabled(true);
+    const StatusLook look = finished ? ReplayFinishedStatus(replayFileName_, replay_.SpotsReplayed())
+                                     : ReplayFailedStatus(replayFileName_);
+    window_.ShowStatus(look.Text, look.Background);
 }
 
 void Program::ConsoleConnect() {

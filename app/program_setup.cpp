@@ -3,6 +3,8 @@
 #include "app/station_prompts.h"
 #include "app/telnet_choices.h"
 #include "sources/cluster_list.h"
+#include "sources/feed_polling.h"
+#include "sources/web_cluster_page.h"
 #include "ui/widget_look.h"
 
 // The setup dialog: opening, the cluster list, Save with its switch between the sources.
@@ -13,6 +15,13 @@ namespace {
 const QColor MarkedColour(0, 0, 255);
 const QColor UnmarkedColour(0, 0, 0);
 constexpr int ListColumns = 3;
+constexpr char FeedUrlRefused[] = "The address of the web spot feed is not correct !";
+
+// A default the file does not name stays unnamed, so that it follows the program's default.
+std::string ChosenSetting(const std::string& stored, const std::string& chosen,
+                          const std::string& byDefault) {
+    return stored.empty() && chosen == byDefault ? std::string() : chosen;
+}
 
 } // namespace
 
@@ -100,6 +109,11 @@ void Program::SetupSave() {
         setup_.SetLocatorText("");
         return;
     }
+    const std::string feedUrl = setup_.FeedGroup().Url();
+    if (!IsWebFeedUrl(feedUrl)) {
+        presenter_.ShowMessage(Message{FeedUrlRefused, "", MessageIcon::Exclamation, MessageButtons::Ok});
+        return;
+    }
     const SettingsDefaults& defaults = environment_.Defaults;
     const auto call = CheckSetupCall(setup_.CallText(), callAtDialogOpen_, defaults.DefaultCallAnswer,
                                      defaults.MakerCallCode, presenter_);
@@ -128,7 +142,11 @@ void Program::SetupSave() {
     if (telnet.Commands != before.Commands) settings_.TelnetCommands = telnet.Commands;
     if (telnet.KeepAliveMinutes != before.KeepAliveMinutes)
         settings_.TelnetKeepAliveMinutes = std::to_string(telnet.KeepAliveMinutes);
-    const SetupDialogValues values{setup_.CallText(), setup_.LocatorText(), setup_.AutoUpdateChecked()};
+    const SetupDialogValues values{setup_.CallText(), setup_.LocatorText(), setup_.AutoUpdateChecked(),
+                                   ChosenSetting(settings_.WebFeedUrl, feedUrl, environment_.DefaultFeedUrl),
+                                   ChosenSetting(settings_.WebRefreshSeconds,
+                                                 std::to_string(setup_.FeedGroup().RefreshSeconds()),
+                                                 std::to_string(DefaultRefreshInterval.count()))};
     settings_.UpdateCheck = values.UpdateCheckChecked ? "on" : "off";
     const auto failure = store_.WriteAllSettings(settings_, values, window_.Position());
     unsavedSettings_ = failure.has_value();
@@ -137,6 +155,7 @@ void Program::SetupSave() {
     setup_.SetSaveEnabled(false);
     setup_.hide();
     window_.ShowOwnStation(settings_.OwnCall, settings_.OwnLocator);
+    MapChanged();
     webPage_.ForgetLastWebPage();
     if (mode == SourceMode::Web) {
         console_.hide();

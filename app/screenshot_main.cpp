@@ -1,5 +1,6 @@
-// velkaro-screenshot OUT.png [RECORDING] [LOCATOR]: replays a recording into the main window
-// offscreen and saves a picture of its "Es" tab, for the documentation.
+// velkaro-screenshot OUT.png [RECORDING] [LOCATOR] [TAB]: replays a recording into the main
+// window offscreen and saves a picture of a tab (3, the "Es" tab, unless given), for the
+// documentation.
 #include <iostream>
 
 #include <QApplication>
@@ -30,13 +31,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::cerr << "usage: velkaro-screenshot OUT.png [RECORDING] [LOCATOR]\n";
+        std::cerr << "usage: velkaro-screenshot OUT.png [RECORDING] [LOCATOR] [TAB]\n";
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     const QString recording =
         argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("examples/spots.txt");
     const std::string locator = argc > 3 ? argv[3] : "JO40AA";
+    const int tab = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 3;
 
     QTemporaryDir home;
     velkaro::ProgramEnvironment environment = velkaro::BuiltInEnvironment();
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
         if (program.Replay().Running()) return;
         poll.stop();
-        program.Window().Tabs().setCurrentIndex(3);
+        program.Window().Tabs().setCurrentIndex(tab);
         QTimer::singleShot(200, &app, [&] {
             const bool saved = program.Window().grab().save(out);
             if (!saved) std::cerr << "velkaro-screenshot: cannot write " << out.toStdString() << "\n";

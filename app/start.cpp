@@ -9,7 +9,7 @@
 #include "config/built_in_values.h"
 #include "config/program_folder.h"
 #include "sources/cluster_list.h"
-#include "sources/web_page.h"
+#include "sources/feed_presets.h"
 
 namespace velkaro {
 
@@ -27,7 +27,8 @@ ProgramEnvironment BuiltInEnvironment() {
     ProgramEnvironment environment;
     environment.Defaults = BuiltInSettingsDefaults();
     environment.Presets = BuiltInPresetNodes();
-    environment.WebClusterUrl = WebClusterUrl();
+    environment.DefaultFeedUrl = DefaultFeedUrl();
+    environment.FeedPresets = FeedPresets();
     environment.UpdatePage = BuiltInUpdatePage();
     return environment;
 }
@@ -53,22 +54,29 @@ void PrepareProgramFolder(const std::filesystem::path& folder) {
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
 }
 
-StartResult StartVelkaro(const std::vector<std::string>& arguments, ProgramEnvironment environment,
-                         const FolderPlaces& places, ProgramHooks hooks, std::ostream& out,
-                         std::ostream& err) {
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments, const ProgramEnvironment& environment,
+                                     std::ostream& out, std::ostream& err) {
     const CommandLine line = ParseCommandLine(arguments);
     if (line.Error) {
-        err << "velkaro: " << *line.Error << "\nTry 'velkaro --help'.\n";
-        return {nullptr, 2};
+        err << "velkaro: " << *line.Error << "\n\n" << CommandLineHelp(environment.Presets);
+        return 2;
     }
     if (line.Help) {
         out << CommandLineHelp(environment.Presets);
-        return {nullptr, 0};
+        return 0;
     }
     if (line.Version) {
         out << VersionText(environment.Defaults.ProgramVersion);
-        return {nullptr, 0};
+        return 0;
     }
+    return std::nullopt;
+}
+
+StartResult StartVelkaro(const std::vector<std::string>& arguments, ProgramEnvironment environment,
+                         const FolderPlaces& places, ProgramHooks hooks, std::ostream& out,
+                         std::ostream& err) {
+    if (const auto answered = AnswerCommandLine(arguments, environment, out, err)) return {nullptr, *answered};
+    const CommandLine line = ParseCommandLine(arguments);
     environment.Folder = ChooseProgramFolder(
         {line.Home, places.HomeVariable, places.ExecutableFolder, places.UserConfigFolder});
     environment.OptionText = line.OptionText;

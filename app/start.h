@@ -26,6 +26,11 @@ FolderPlaces SystemFolderPlaces();
 // holds none, so that the setup dialog has nodes to offer.
 void PrepareProgramFolder(const std::filesystem::path& folder);
 
+// Answers --help and --version on out, a usage error on err (with the usage), and gives the
+// exit code; nothing when the program is to start. Needs no window system.
+std::optional<int> AnswerCommandLine(const std::vector<std::string>& arguments, const ProgramEnvironment& environment,
+                                     std::ostream& out, std::ostream& err);
+
 struct StartResult {
     std::unique_ptr<Program> Started; // none when the command line was answered or wrong
     int ExitCode = 0;

@@ -57,10 +57,15 @@ std::optional<std::string> AskOwnCall(std::string_view call, std::string_view pr
 }
 
 std::string AskFirstRunLocator(std::string_view defaultLocator, MessagePresenter& presenter) {
+    std::string preset(defaultLocator);
     for (;;) {
-        const auto typed = presenter.AskText("What is your Locator ? ", "", std::string(defaultLocator));
-        const std::string locator = typed ? AsciiUpper(*typed) : std::string(defaultLocator);
+        const auto typed = presenter.AskText("What is your Locator ? ", "", preset);
+        if (!typed) return std::string(defaultLocator);
+        const std::string locator = AsciiUpper(*typed);
         if (!IsLocatorInvalid(locator)) return locator;
+        // Say what is wrong, and give the text back to be put right.
+        presenter.ShowMessage({InvalidLocatorText(*typed), std::nullopt, MessageIcon::Exclamation, MessageButtons::Ok});
+        preset = *typed;
     }
 }
 

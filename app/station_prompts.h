@@ -16,8 +16,8 @@ namespace velkaro {
 std::optional<std::string> AskOwnCall(std::string_view call, std::string_view preset,
                                       std::string_view makerCallCode, MessagePresenter& presenter);
 
-// The first-run locator prompt, repeated until a valid locator is given; cancelling takes
-// the default locator.
+// The first-run locator prompt, repeated until a valid locator is given: a refused answer is
+// explained and offered again to be put right. Cancelling takes the default locator.
 std::string AskFirstRunLocator(std::string_view defaultLocator, MessagePresenter& presenter);
 
 // The locator check of the setup dialog's Save: the upper-cased locator, or nothing after the

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "display/palette.h"
 #include "sources/telnet_keeper.h"
@@ -40,9 +42,22 @@ inline constexpr const char* CheckSetupHint = "Click to check the setup";
 // retrying: the program tries again by itself.
 std::string ConnectionFailureText(const TelnetSettings& node, const std::string& reason, bool retrying);
 
-// The web page being listened to: its scheme and host (and its port, where it has one).
+// The web feed being listened to: its scheme and host (and its port, where it has one).
 StatusLook ListenStatus(const std::string& pageUrl);
-// A refresh that could not fetch the page; the next one tries again.
-StatusLook WebFailureStatus(const std::string& pageUrl, const std::string& reason);
+// A refresh that brought nothing to show; nextTry is when the next one asks again.
+StatusLook WebFailureStatus(const std::string& pageUrl, const std::string& reason,
+                            std::chrono::seconds nextTry);
+// httpError names the status ("HTTP 429 Too Many Requests").
+StatusLook WebRefusedStatus(const std::string& pageUrl, const std::string& httpError,
+                            std::chrono::seconds nextTry);
+StatusLook NotASpotListStatus(const std::string& problem, std::chrono::seconds nextTry);
+// The line the feed whose data is shown asks for, after what the status line says.
+StatusLook WithCredit(StatusLook look, std::string_view credit);
+
+// A recorded file being replayed: its name, how far through it is and the spots so far.
+StatusLook ReplayStatus(const std::string& fileName, std::int64_t bytesDone, std::int64_t bytesTotal,
+                        std::int64_t spots);
+StatusLook ReplayFinishedStatus(const std::string& fileName, std::int64_t spots);
+StatusLook ReplayFailedStatus(const std::string& fileName);
 
 } // namespace velkaro

@@ -35,13 +35,13 @@ void AnalyseTwoLocatorLine(benchmark::State& state) {
 }
 BENCHMARK(AnalyseTwoLocatorLine)->Unit(benchmark::kMicrosecond);
 
-void FindFarPointAlone(benchmark::State& state) {
+void FarPointAlone(benchmark::State& state) {
     const LatLon own = LocatorToLatLon("JO40AA").Centre;
     for (auto _ : state)
-        benchmark::DoNotOptimize(FindFarPoint(own, 1.744669, 868.617, 215.806));
+        benchmark::DoNotOptimize(GridLocator(FarPoint(own, 868.617, 215.806)));
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(FindFarPointAlone)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FarPointAlone);
 
 void RenderEsSpot(benchmark::State& state) {
     SpotAnalyser analyser(TelnetColumns, "JO40AA");

@@ -14,10 +14,9 @@
 #include "analysis/text.h"
 #include "display/line_preparation.h"
 #include "display/render.h"
+#include "feed_answers.h"
 #include "sources/feed_format.h"
-#include "sources/feed_web_line.h"
 #include "sources/web_page.h"
-#include "spot_generator.h"
 #include "tests/support/http_test_server.h"
 
 // One refresh of a 200-spot answer from a local server, DX Summit's JSON beside the old
@@ -32,81 +31,11 @@ constexpr char OwnLocator[] = "JO40AA";
 
 enum class Answer { Json, Page };
 
-struct GeneratedSpot {
-    std::string Spotter;
-    double KHz;
-    std::string DXCall;
-    std::string Comment;
-    sys_seconds TimeUtc;
-};
-
-// The generator's cluster spots, with times a minute apart.
-std::vector<GeneratedSpot> Spots() {
-    SpotGenerator generator(7);
-    std::vector<GeneratedSpot> spots;
-    Spot spot;
-    const sys_seconds start = sys_days{2024y / June / 15} + 9h;
-    while (spots.size() < AnswerSpots) {
-        const std::string line = generator.NextLine();
-        if (!IsTelnetSpotLine(line)) continue;
-        const std::string prepared = PrepareLiveLine(line);
-        ExtractFields(prepared, TelnetColumns, spot);
-        std::string spotter = spot.Spotter;
-        if (spotter.ends_with(':')) spotter.pop_back();
-        const double kHz = std::stod(std::string(TrimSpaces(CutField(prepared, {10, 11}))));
-        spots.push_back({spotter, kHz, spot.DXCall, spot.Comment, start + minutes(spots.size())});
-    }
-    return spots;
-}
-
-std::string JsonText(std::string_view text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') quoted += '\\';
-        quoted += c;
-    }
-    return quoted + "\"";
-}
-
-std::string IsoTime(sys_seconds time) {
-    const year_month_day date{floor<days>(time)};
-    const hh_mm_ss<seconds> clock{time - floor<days>(time)};
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02ld:%02ld:%02ld", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  clock.hours().count(), clock.minutes().count(), clock.seconds().count());
-    return text;
-}
-
-QByteArray JsonAnswer() {
-    const std::vector<GeneratedSpot> spots = Spots();
-    std::string json = "[";
-    for (std::size_t i = spots.size(); i-- > 0;) {
-        const GeneratedSpot& s = spots[i];
-        json += "{\"id\": " + std::to_string(50000000 + i) + ", \"de_call\": " + JsonText(s.Spotter + "-@") +
-                ", \"dx_call\": " + JsonText(s.DXCall) + ", \"info\": " + JsonText(s.Comment) +
-                ", \"frequency\": " + std::to_string(s.KHz) + ", \"time\": " + JsonText(IsoTime(s.TimeUtc)) +
-                ", \"dx_country\": \"Somewhere\"}" + (i > 0 ? ",\n" : "]\n");
-    }
-    return QByteArray::fromStdString(json);
-}
-
-// The old page of the same spots, newest first: the page's lines are what the feed's become.
-QByteArray PageAnswer() {
-    const std::vector<GeneratedSpot> spots = Spots();
-    std::string page = "<html><body><pre>";
-    for (std::size_t i = spots.size(); i-- > 0;) {
-        const GeneratedSpot& s = spots[i];
-        page += FeedWebLine({s.Spotter, s.KHz, s.DXCall, s.Comment, s.TimeUtc}).value_or("") + "<br>\n";
-    }
-    return QByteArray::fromStdString(page + "</pre></body></html>");
-}
-
 QByteArray Body(Answer answer) {
-    return answer == Answer::Json ? JsonAnswer() : PageAnswer();
+    return answer == Answer::Json ? DxSummitJsonAnswer(AnswerSpots) : OldPageAnswer(AnswerSpots);
 }
 
-const FetchContext Fetch{"http://127.0.0.1", sys_days{2024y / June / 15} + 13h};
+const FetchContext Fetch{"http://127.0.0.1", FeedAnswersFetchedAt};
 
 FeedAnswer Read(const std::string& body) {
     return ReadFeedAnswer(body, DetectFeedFormat(body), Fetch);
@@ -150,7 +79,7 @@ BENCHMARK_CAPTURE(ReadAnswer, page, Answer::Page)->Unit(benchmark::kMicrosecond)
 
 // Today's extraction of the page alone, without dating its lines.
 void ExtractPage(benchmark::State& state) {
-    const std::string page = PageAnswer().toStdString();
+    const std::string page = OldPageAnswer(AnswerSpots).toStdString();
     for (auto _ : state) {
         const std::vector<std::string> lines = PageSpotLines(page, Fetch.HomeUrl);
         benchmark::DoNotOptimize(lines.data());

@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     ProgramEnvironment environment;
     environment.Defaults = {"1.30", "DA0BCC", "127.0.0.1", node.PortText(), "JN58KH", "", ""};
     environment.Presets = {"127.0.0.1", "127.0.0.1"};
-    environment.WebClusterUrl = "http://127.0.0.1:1/DxSpots.aspx";
+    environment.DefaultFeedUrl = "http://127.0.0.1:1/DxSpots.aspx";
     ScriptedPresenter presenter;
     ProgramHooks hooks;
     hooks.Presenter = &presenter;

@@ -16,6 +16,7 @@
 #include "display/render.h"
 #include "display/spot_lines.h"
 #include "display/web_refresh.h"
+#include "feed_answers.h"
 #include "sources/page_fetcher.h"
 #include "sources/web_cluster_page.h"
 #include "sources/web_page.h"
@@ -24,7 +25,9 @@
 #include "ui/spot_log_view.h"
 
 // One web refresh of a page of 200 spots fetched from a local server, and each of its
-// steps on its own: fetch, extraction, analysis, rendering, drawing.
+// steps on its own: fetch, extraction, analysis, rendering, drawing. Then the refresh of a
+// 200-spot answer of DX Summit's JSON beside the old page of the same spots, through the
+// program's own fetcher, source, refresh cycle and tabs, timed step by step.
 namespace velkaro {
 namespace {
 
@@ -201,10 +204,10 @@ void WholeRefresh(benchmark::State& state) {
     ShownTabs tabs;
     SpotAnalyser analyser(WebColumns, "JO40AA");
     PageFetcher fetcher;
-    WebClusterPage page(fetcher, server.Url(PagePath));
+    WebClusterPage page(fetcher, server.Url(PagePath), [] { return std::chrono::sys_seconds{}; });
     WebRefreshCycle cycle(
         tabs.log, analyser, [&](std::function<void(WebPage)> done) { page.FetchSpotLines(std::move(done)); },
-        [&] { page.Cancel(); }, [] { return std::chrono::sys_seconds{}; });
+        [&] { page.Cancel(); });
     bool drawn = true;
     cycle.OnStage = [&](WebRefreshStage stage, const std::string&) {
         if (stage == WebRefreshStage::Failed || stage == WebRefreshStage::ServerDown) drawn = false;
@@ -231,6 +234,63 @@ void WholeRefresh(benchmark::State& state) {
     state.counters["longest_stall_ms"] = static_cast<double>(longestStallNs) / 1e6;
 }
 BENCHMARK(WholeRefresh)->Unit(benchmark::kMillisecond);
+
+enum class Answer { Json, Page };
+
+// One refresh of the answer as the window runs it, its steps timed as they are told: the fetch
+// until the body is in, the reading of the answer (format, lines, the new-spot rule), the
+// analysis and rendering of every line into the log, and the drawing of the tabs. Each
+// counter is milliseconds per refresh.
+void FeedRefresh(benchmark::State& state, Answer answer) {
+    HttpTestServer server;
+    server.Serve(PagePath, HttpResponse::Page(answer == Answer::Json ? DxSummitJsonAnswer(PageSpots)
+                                                                     : OldPageAnswer(PageSpots)));
+    ShownTabs tabs;
+    SpotAnalyser analyser(WebColumns, "JO40AA");
+    PageFetcher fetcher;
+    WebClusterPage page(fetcher, server.Url(PagePath), [] { return FeedAnswersFetchedAt; });
+    WebRefreshCycle cycle(
+        tabs.log, analyser, [&](std::function<void(WebPage)> done) { page.FetchSpotLines(std::move(done)); },
+        [&] { page.Cancel(); });
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point started, fetched, read, analysed;
+    Clock::duration fetching{}, reading{}, analysing{}, drawing{};
+    bool drawn = true;
+    QObject::connect(&fetcher, &PageFetcher::stageChanged, [&](FetchStage stage) {
+        if (stage == FetchStage::Done) fetched = Clock::now();
+    });
+    cycle.OnStage = [&](WebRefreshStage stage, const std::string&) {
+        if (stage == WebRefreshStage::Calculating) read = Clock::now();
+        if (stage == WebRefreshStage::Drawn) analysed = Clock::now();
+        if (stage != WebRefreshStage::Downloading && stage != WebRefreshStage::Calculating &&
+            stage != WebRefreshStage::Drawn)
+            drawn = false;
+    };
+    for (auto _ : state) {
+        page.ForgetLastWebPage();
+        started = Clock::now();
+        cycle.RefreshWebSpots();
+        SpinUntil([&] { return !cycle.Running(); });
+        QApplication::processEvents();
+        const Clock::time_point painted = Clock::now();
+        fetching += fetched - started;
+        reading += read - fetched;
+        analysing += analysed - read;
+        drawing += painted - analysed;
+    }
+    if (!drawn || tabs.log.LineCount(0) != PageSpots + (answer == Answer::Page ? 1 : 0))
+        state.SkipWithError("the refresh did not draw the answer");
+    const auto perRefresh = [&](Clock::duration total) {
+        return std::chrono::duration<double, std::milli>(total).count() /
+               static_cast<double>(state.iterations());
+    };
+    state.counters["fetch_ms"] = perRefresh(fetching);
+    state.counters["read_ms"] = perRefresh(reading);
+    state.counters["analysis_ms"] = perRefresh(analysing);
+    state.counters["drawing_ms"] = perRefresh(drawing);
+}
+BENCHMARK_CAPTURE(FeedRefresh, json, Answer::Json)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FeedRefresh, page, Answer::Page)->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace velkaro

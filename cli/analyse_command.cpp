@@ -1,17 +1,24 @@
 #include "cli/analyse_command.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <string_view>
+#include <vector>
 
+#include "analysis/arrival_time.h"
 #include "analysis/locator.h"
 #include "analysis/spot_analyser.h"
 #include "analysis/text.h"
 #include "cli/connect_mode.h"
+#include "cli/events_mode.h"
+#include "cli/map_picture.h"
 #include "cli/output_format.h"
+#include "cli/web_mode.h"
 #include "display/line_preparation.h"
 #include "display/render.h"
 #include "velkaro/build_settings.h"
@@ -22,6 +29,9 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage: velkaro-analyse --locator LOC [--columns telnet|web] [--format text|ansi|json] [FILE]\n"
+    "       velkaro-analyse --map PICTURE.png --locator LOC [--size 1200x900] [--columns telnet|web] [FILE]\n"
+    "       velkaro-analyse --web URL [--once] --locator LOC [--format text|ansi|json]\n"
+    "       velkaro-analyse --events --locator LOC [--date YYYY-MM-DD] [--alert-bands 50,144] [FILE]\n"
     "       velkaro-analyse --connect HOST:PORT --call CALL --locator LOC [--format text|ansi|json]\n"
     "\n"
     "Analyses DX-cluster spot lines from FILE (or standard input when FILE is absent or \"-\")\n"
@@ -34,6 +44,15 @@ constexpr std::string_view Usage =
     "  --format text    the displayed text (default); control characters show as U+FFFD\n"
     "  --format ansi    the text with its magenta and grey pieces coloured\n"
     "  --format json    one JSON object per line with the analysed fields and coloured pieces\n"
+    "  --map PICTURE    draw the map of the spots' Es paths around LOC into a PNG file instead\n"
+    "  --size WxH       the picture's size in pixels (default 1200x900)\n"
+    "  --web URL        follow a web spot feed (DX Summit's JSON, HamQTH's CSV or the old page)\n"
+    "                   and print each new spot as it comes, until interrupted\n"
+    "  --once           with --web: print the spots of one answer, then end\n"
+    "  --events         write the Es cloud and alert events as JSON Lines instead of the spots\n"
+    "  --date DAY       with --events: the UTC day (YYYY-MM-DD) of lines without an arrival\n"
+    "                   time of their own (default today)\n"
+    "  --alert-bands L  with --events: the bands to alert on, such as 50,144 (default 50,70,144)\n"
     "  --connect HOST:PORT  log in to a telnet cluster node as CALL and print each spot as it\n"
     "                   arrives, reconnecting after every loss; status lines go to standard\n"
     "                   error; Ctrl+C or SIGTERM ends it\n"
@@ -49,6 +68,14 @@ struct Options {
     std::string File = "-";
     bool Help = false;
     bool Version = false;
+    std::optional<std::string> MapFile;
+    std::optional<PictureSize> MapSize;
+    std::optional<std::string> WebUrl;
+    bool Once = false;
+    bool FormatGiven = false;
+    bool Events = false;
+    std::optional<std::chrono::sys_days> Date;
+    std::optional<std::vector<int>> AlertBands;
     std::optional<std::string> Connect; // HOST:PORT of a telnet node
     std::optional<std::string> Call;
 };
@@ -102,6 +129,34 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
                 options.Format = OutputFormat::Json;
             else
                 return UsageError{"--format must be text, ansi or json"};
+            options.FormatGiven = true;
+        } else if (name == "--map") {
+            options.MapFile = takeValue();
+            if (!options.MapFile || options.MapFile->empty())
+                return UsageError{"--map needs the name of a PNG file"};
+        } else if (name == "--size") {
+            const auto size = takeValue();
+            options.MapSize = size ? ParsePictureSize(*size) : std::nullopt;
+            if (!options.MapSize)
+                return UsageError{"--size must be WIDTHxHEIGHT, e.g. 1200x900 (64 to 6000 pixels each)"};
+        } else if (name == "--web") {
+            options.WebUrl = takeValue();
+            if (!options.WebUrl || !IsWebFeedUrl(*options.WebUrl))
+                return UsageError{"--web needs an http:// or https:// address"};
+        } else if (name == "--once") {
+            options.Once = true;
+        } else if (name == "--events") {
+            options.Events = true;
+        } else if (name == "--date") {
+            const auto date = takeValue();
+            options.Date = date ? ParseDate(*date) : std::nullopt;
+            if (!options.Date)
+                return UsageError{"--date must be a day such as 2026-06-14"};
+        } else if (name == "--alert-bands") {
+            const auto bands = takeValue();
+            options.AlertBands = bands ? ParseAlertBands(*bands) : std::nullopt;
+            if (!options.AlertBands)
+                return UsageError{"--alert-bands must list bands of 28, 40, 50, 70, 144 MHz, such as 50,144"};
         } else if (name == "--connect" || name == "--call") {
             const auto text = takeValue();
             if (!text)
@@ -116,11 +171,32 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             fileGiven = true;
         }
     }
+    if (options.MapSize && !options.MapFile)
+        return UsageError{"--size needs --map"};
+    if (options.Once && !options.WebUrl)
+        return UsageError{"--once needs --web"};
+    if (options.WebUrl && fileGiven)
+        return UsageError{"--web reads no FILE"};
+    if (options.WebUrl && options.MapFile)
+        return UsageError{"--web draws no map"};
+    if (!options.Events && (options.Date || options.AlertBands))
+        return UsageError{"--date and --alert-bands go with --events"};
+    if (options.Events && options.FormatGiven)
+        return UsageError{"--events writes JSON Lines; --format does not go with it"};
+    if (options.Events && (options.MapFile || options.WebUrl))
+        return UsageError{"--events reads spot lines from a FILE; it goes with neither --map nor --web"};
+    if (options.Call && !options.Connect)
+        return UsageError{"--call needs --connect"};
+    if (options.Connect && fileGiven)
+        return UsageError{"--connect reads no FILE"};
+    if (options.Connect && (options.MapFile || options.WebUrl || options.Events))
+        return UsageError{"--connect goes with neither --map, --web nor --events"};
     return std::nullopt;
 }
 
 // Analyses the lines one by one with one current spot, so what carries over from line to
-// line (the last Es path) is what the program's panes would show.
+// line (the last Es path) is what the program's panes would show. The output is held and
+// written in large blocks.
 class LinePrinter {
 public:
     LinePrinter(const Options& options, std::ostream& out)
@@ -128,31 +204,80 @@ public:
           analyser_(options.WebColumns ? WebColumns : TelnetColumns, AsciiUpper(options.Locator)) {}
 
     void Print(std::string_view rawLine) {
-        const std::string line = DecodeBytes(rawLine);
-        std::string shown;
+        // Nearly every line is valid UTF-8 and holds no bell: it is used as it is.
+        std::string_view line = rawLine;
+        if (!IsValidUtf8(line)) {
+            decoded_ = DecodeBytes(line);
+            line = decoded_;
+        }
         bool computed = false;
+        bool plain = false; // all that is shown comes from the line analysed
         if (options_.WebColumns) {
             const std::string decoded = DecodeWebLine(TrimSpaces(line));
             computed = analyser_.AnalyseSpotLine(decoded);
-            shown = RebuildWebLine(decoded, analyser_.CurrentSpot(), analyser_.ActiveColumns());
+            plain = IsPlainLine(decoded);
+            shown_ = RebuildWebLine(decoded, analyser_.CurrentSpot(), analyser_.ActiveColumns());
         } else {
-            const std::string chunk = RemoveBellPairs(line);
-            if (!IsTelnetSpotLine(chunk))
-                return;
-            shown = PrepareLiveLine(chunk);
-            computed = analyser_.AnalyseSpotLine(shown);
+            if (line.find('\a') != std::string_view::npos) {
+                chunk_ = RemoveBellPairs(line);
+                line = chunk_;
+            }
+            if (!IsTelnetSpotLine(line)) return;
+            shown_ = PrepareLiveLine(line);
+            computed = analyser_.AnalyseSpotLine(shown_);
+            plain = IsPlainLine(shown_);
         }
         const Spot& spot = analyser_.CurrentSpot();
-        std::vector<Piece> pieces = RenderSpotPieces(shown, spot, analyser_.OwnLocator());
-        pieces.pop_back(); // the line end
-        out_ << FormatLine({spot, computed, TabRoute(spot), std::move(pieces)}, options_.Format);
+        RenderSpotPieces(shown_, spot, analyser_.OwnLocator(), pieces_);
+        const std::span<const Piece> withoutLineEnd(pieces_.data(), pieces_.size() - 1);
+        AppendLine(output_, {spot, computed, TabRoute(spot), withoutLineEnd, plain}, options_.Format);
+        if (output_.Size() >= BlockSize) Flush();
+    }
+
+    void Flush() {
+        out_.write(output_.Text().data(), static_cast<std::streamsize>(output_.Size()));
+        output_.Clear();
     }
 
 private:
+    static constexpr std::size_t BlockSize = 1 << 16;
+
     const Options& options_;
     std::ostream& out_;
     SpotAnalyser analyser_;
+    std::string decoded_;
+    std::string chunk_;
+    std::string shown_;
+    std::vector<Piece> pieces_;
+    OutputBlock output_;
 };
+
+// Hands each line of the stream to print as getline cuts them, without the CR of a CR LF line
+// end; reads in large blocks. A line that runs over a block's end is put together first.
+template <typename PrintLine> void ForEachLine(std::istream& in, PrintLine print) {
+    const auto printWithoutCr = [&](std::string_view line) {
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        print(line);
+    };
+    std::vector<char> block(1 << 16);
+    std::string started;
+    while (in) {
+        in.read(block.data(), static_cast<std::streamsize>(block.size()));
+        std::string_view data(block.data(), static_cast<std::size_t>(in.gcount()));
+        for (auto end = data.find('\n'); end != std::string_view::npos; end = data.find('\n')) {
+            if (started.empty()) {
+                printWithoutCr(data.substr(0, end));
+            } else {
+                started.append(data.substr(0, end));
+                printWithoutCr(started);
+                started.clear();
+            }
+            data.remove_prefix(end + 1);
+        }
+        started.append(data);
+    }
+    if (!started.empty()) printWithoutCr(started);
+}
 
 } // namespace
 
@@ -176,24 +301,17 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         return 2;
     }
     if (IsLocatorInvalid(AsciiUpper(options.Locator))) {
-        err << "velkaro-analyse: '" << options.Locator
-            << "' is not a valid locator: expected 4 or 6 characters such as JO40 or JO40AA\n";
+        err << "velkaro-analyse: " << InvalidLocatorText(options.Locator) << "\n";
         return 2;
     }
 
-    if (options.Call && !options.Connect) {
-        err << "velkaro-analyse: --call needs --connect (see --help)\n";
-        return 2;
-    }
-    if (options.Connect) {
-        if (options.File != "-") {
-            err << "velkaro-analyse: --connect reads no FILE (see --help)\n";
-            return 2;
-        }
+    if (options.Connect)
         return RunConnectMode(
             {*options.Connect, options.Call.value_or(""), AsciiUpper(options.Locator), options.Format}, out,
             err);
-    }
+    if (options.WebUrl)
+        return RunWebMode({*options.WebUrl, options.Once, AsciiUpper(options.Locator), options.Format}, out,
+                          err);
 
     std::ifstream file;
     std::istream* in = &standardInput;
@@ -205,14 +323,21 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         }
         in = &file;
     }
+    if (options.MapFile)
+        return WriteMapPicture({*options.MapFile, options.MapSize.value_or(DefaultPictureSize),
+                                AsciiUpper(options.Locator), options.WebColumns, options.File},
+                               *in, err);
+
+    if (options.Events)
+        return RunEventsMode(
+            {AsciiUpper(options.Locator), options.WebColumns,
+             options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())),
+             options.AlertBands.value_or(std::vector<int>{50, 70, 144}), options.File},
+            *in, out, err);
 
     LinePrinter printer(options, out);
-    std::string line;
-    while (std::getline(*in, line)) {
-        if (line.ends_with('\r'))
-            line.pop_back();
-        printer.Print(line);
-    }
+    ForEachLine(*in, [&](std::string_view line) { printer.Print(line); });
+    printer.Flush();
     if (in->bad()) {
         err << "velkaro-analyse: cannot read '" << options.File << "': " << std::strerror(errno) << "\n";
         return 2;

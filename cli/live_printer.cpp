@@ -10,7 +10,11 @@ namespace velkaro {
 namespace {
 
 void Print(std::ostream& out, const LogLine& line, OutputFormat format) {
-    out << FormatLine({line.Record, line.EsPathComputed, line.Tabs, ShownPieces(line)}, format);
+    const std::vector<Piece> pieces = ShownPieces(line);
+    OutputBlock block;
+    // Plain is only a short cut for lines known to need no escaping; a live line is escaped.
+    AppendLine(block, {line.Record, line.EsPathComputed, line.Tabs, pieces, false, line.ArrivalUtc}, format);
+    out << block.Text();
     out.flush(); // a reader at the other end of a pipe sees each spot as it comes
 }
 

@@ -2,161 +2,233 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
+#include <string_view>
 
+#include "analysis/text.h"
+#include "cli/shortest_number.h"
 #include "display/palette.h"
 
+// Bytes that need no care go over in runs.
 namespace velkaro {
 
 namespace {
 
-std::string JoinedText(const std::vector<Piece>& pieces) {
-    std::string text;
-    for (const Piece& piece : pieces)
-        text += piece.Text;
-    return text;
-}
-
 // Text and ansi lines go to terminals: a control character from a spot (ESC above all) would
 // be obeyed there, so each shows as U+FFFD instead; tabs stay. JSON keeps the text exact.
-std::string ForTerminal(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const bool c0 = (byte < 0x20 && byte != '\t') || byte == 0x7F;
-        const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-        const bool c1 = byte == 0xC2 && next >= 0x80 && next <= 0x9F;
-        if (c0 || c1) {
-            shown += "\uFFFD";
-            i += c1 ? 1 : 0;
+void AppendForTerminal(OutputBlock& out, std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Controls, DEL, and the lead byte 0xC2 of the C1 controls U+0080 to U+009F.
+        const std::size_t end = FindControlOr<'\x7F', '\xC2'>(text, i);
+        out.Append(text.substr(i, end - i));
+        if (end == text.size()) return;
+        const auto next = end + 1 < text.size() ? static_cast<unsigned char>(text[end + 1]) : 0;
+        if (text[end] == '\t') {
+            out.Append('\t');
+            i = end + 1;
+        } else if (text[end] != '\xC2') {
+            out.Append("\uFFFD");
+            i = end + 1;
+        } else if (next >= 0x80 && next <= 0x9F) {
+            out.Append("\uFFFD");
+            i = end + 2;
         } else {
-            shown += text[i];
+            out.Append(text[end]);
+            i = end + 1;
         }
     }
-    return shown;
 }
 
-std::string AnsiText(const std::vector<Piece>& pieces) {
-    std::string text;
+void AppendText(OutputBlock& out, const AnalysedLine& line) {
+    for (const Piece& piece : line.Pieces)
+        if (line.Plain)
+            out.Append(piece.Text);
+        else
+            AppendForTerminal(out, piece.Text);
+}
+
+void AppendNumber(OutputBlock& out, int value) {
+    char* room = out.Room(12);
+    out.WrittenUpTo(std::to_chars(room, room + 12, value).ptr);
+}
+
+void AppendAnsiText(OutputBlock& out, std::span<const Piece> pieces) {
     for (const Piece& piece : pieces) {
         if (piece.Colour == NormalColour || piece.Text.empty()) {
-            text += ForTerminal(piece.Text);
+            AppendForTerminal(out, piece.Text);
             continue;
         }
-        char escape[32];
-        std::snprintf(escape, sizeof escape, "\x1b[38;2;%d;%d;%dm", piece.Colour.Red, piece.Colour.Green,
-                      piece.Colour.Blue);
-        text += escape + ForTerminal(piece.Text) + "\x1b[0m";
+        out.Append("\x1b[38;2;");
+        AppendNumber(out, piece.Colour.Red);
+        out.Append(';');
+        AppendNumber(out, piece.Colour.Green);
+        out.Append(';');
+        AppendNumber(out, piece.Colour.Blue);
+        out.Append('m');
+        AppendForTerminal(out, piece.Text);
+        out.Append("\x1b[0m");
     }
-    return text;
 }
 
-std::string JsonString(std::string_view text) {
-    std::string json = "\"";
-    for (char c : text) {
-        switch (c) {
+// The text inside a JSON string's quotes.
+void AppendJsonEscaped(OutputBlock& out, std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t end = FindControlOr<'"', '\\', '\x7F'>(text, i);
+        out.Append(text.substr(i, end - i));
+        if (end == text.size()) return;
+        switch (const char c = text[end]) {
         case '"':
-            json += "\\\"";
+            out.Append("\\\"");
             break;
         case '\\':
-            json += "\\\\";
+            out.Append("\\\\");
             break;
         case '\n':
-            json += "\\n";
+            out.Append("\\n");
             break;
         case '\r':
-            json += "\\r";
+            out.Append("\\r");
             break;
         case '\t':
-            json += "\\t";
+            out.Append("\\t");
             break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-                char escape[8];
-                std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned char>(c));
-                json += escape;
-            } else {
-                json += c;
-            }
+            constexpr std::string_view Hex = "0123456789ABCDEF";
+            out.Append("\\u00");
+            out.Append(Hex[static_cast<unsigned char>(c) >> 4]);
+            out.Append(Hex[static_cast<unsigned char>(c) & 0xF]);
         }
+        i = end + 1;
     }
-    return json + "\"";
 }
 
 // Shortest text that reads back to the same value; JSON has no infinity, so null.
-template <typename Float> std::string JsonNumber(Float value) {
-    if (!std::isfinite(value))
-        return "null";
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+template <typename Float> void AppendJsonNumber(OutputBlock& out, Float value) {
+    if (!std::isfinite(value)) {
+        out.Append("null");
+        return;
+    }
+    out.WrittenUpTo(WriteShortest(out.Room(32), value));
 }
 
-class JsonObject {
-public:
-    void Add(std::string_view key, const std::string& jsonValue) {
-        text_ += text_.empty() ? "{" : ",";
-        text_ += JsonString(key) + ":" + jsonValue;
+// The end of a piece's object: its colour as "#RRGGBB".
+void AppendColourMember(OutputBlock& out, Colour colour) {
+    constexpr std::string_view Hex = "0123456789ABCDEF";
+    char text[] = "\",\"Colour\":\"#RRGGBB\"}";
+    char* digits = text + 13; // after the "#"
+    for (const std::uint8_t channel : {colour.Red, colour.Green, colour.Blue}) {
+        *digits++ = Hex[channel >> 4];
+        *digits++ = Hex[channel & 0xF];
     }
-    std::string Close() const { return text_ + "}"; }
+    out.Append(std::string_view(text, sizeof text - 1));
+}
 
-private:
-    std::string text_;
-};
+// "2024-06-15T12:46:07Z"
+std::string IsoTime(std::chrono::sys_seconds time) {
+    using namespace std::chrono;
+    const sys_days day = floor<days>(time);
+    const year_month_day date{day};
+    const hh_mm_ss<seconds> clock{time - day};
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
+    return text;
+}
 
-std::string JsonLine(const AnalysedLine& line) {
+// The object is written as it reads, its punctuation and keys in one piece between the values.
+void AppendJsonLine(OutputBlock& out, const AnalysedLine& line) {
     const Spot& spot = line.Spot;
-    JsonObject object;
-    object.Add("Spotter", JsonString(spot.Spotter));
-    object.Add("FrequencyMHz", JsonNumber(spot.FrequencyMHz));
-    object.Add("DXCall", JsonString(spot.DXCall));
-    object.Add("Comment", JsonString(spot.Comment));
-    object.Add("SpotTime", JsonString(spot.SpotTime));
-    object.Add("TailField1", JsonString(spot.TailField1));
-    object.Add("TailField2", JsonString(spot.TailField2));
-    object.Add("Locator1", JsonString(spot.Locator1));
-    object.Add("Locator2", JsonString(spot.Locator2));
-    object.Add("Mode", JsonString(spot.Mode));
-    std::string tabs;
-    for (int tab = 0; tab < TabCount; ++tab)
-        if (line.Tabs[static_cast<std::size_t>(tab)])
-            tabs += (tabs.empty() ? "" : ",") + std::to_string(tab);
-    object.Add("Tabs", "[" + tabs + "]");
-    object.Add("Text", JsonString(JoinedText(line.Pieces)));
-    std::string pieces;
+    const auto string = [&](std::string_view text) {
+        if (line.Plain)
+            out.Append(text);
+        else
+            AppendJsonEscaped(out, text);
+    };
+    out.Append("{\"Spotter\":\"");
+    string(spot.Spotter);
+    out.Append("\",\"FrequencyMHz\":");
+    AppendJsonNumber(out, spot.FrequencyMHz);
+    out.Append(",\"DXCall\":\"");
+    string(spot.DXCall);
+    out.Append("\",\"Comment\":\"");
+    string(spot.Comment);
+    out.Append("\",\"SpotTime\":\"");
+    string(spot.SpotTime);
+    out.Append("\",\"TailField1\":\"");
+    string(spot.TailField1);
+    out.Append("\",\"TailField2\":\"");
+    string(spot.TailField2);
+    out.Append("\",\"Locator1\":\"");
+    string(spot.Locator1);
+    out.Append("\",\"Locator2\":\"");
+    string(spot.Locator2);
+    out.Append("\",\"Mode\":\"");
+    string(spot.Mode);
+    if (line.TimeUtc) {
+        out.Append("\",\"TimeUtc\":\"");
+        out.Append(IsoTime(*line.TimeUtc));
+    }
+    out.Append("\",\"Tabs\":[");
+    bool firstTab = true;
+    for (int tab = 0; tab < TabCount; ++tab) {
+        if (!line.Tabs[static_cast<std::size_t>(tab)]) continue;
+        if (!firstTab) out.Append(',');
+        firstTab = false;
+        AppendNumber(out, tab);
+    }
+    out.Append("],\"Text\":\"");
+    for (const Piece& piece : line.Pieces)
+        string(piece.Text);
+    out.Append("\",\"Pieces\":[");
     for (const Piece& piece : line.Pieces) {
-        JsonObject p;
-        p.Add("Text", JsonString(piece.Text));
-        p.Add("Colour", JsonString(ColourHex(piece.Colour)));
-        pieces += (pieces.empty() ? "" : ",") + p.Close();
+        out.Append(&piece == &line.Pieces.front() ? "{\"Text\":\"" : ",{\"Text\":\"");
+        string(piece.Text);
+        AppendColourMember(out, piece.Colour);
     }
-    object.Add("Pieces", "[" + pieces + "]");
+    out.Append(']');
     if (line.EsPathComputed) {
-        object.Add("MidLocator", JsonString(spot.MidLocator));
-        object.Add("FarLocator", JsonString(spot.FarLocator));
-        object.Add("Azimuth", JsonNumber(spot.Azimuth));
-        object.Add("Elevation", JsonNumber(spot.Elevation));
-        object.Add("OwnMidDistance", JsonNumber(spot.OwnMidDistance));
-        object.Add("CriticalFrequency", JsonNumber(spot.CriticalFrequency));
-        object.Add("Muf", JsonNumber(spot.Muf));
-        object.Add("Fot", JsonNumber(spot.Fot));
+        out.Append(",\"MidLocator\":\"");
+        string(spot.MidLocator);
+        out.Append("\",\"FarLocator\":\"");
+        string(spot.FarLocator);
+        out.Append("\",\"Azimuth\":");
+        AppendJsonNumber(out, spot.Azimuth);
+        out.Append(",\"Elevation\":");
+        AppendJsonNumber(out, spot.Elevation);
+        out.Append(",\"OwnMidDistance\":");
+        AppendJsonNumber(out, spot.OwnMidDistance);
+        out.Append(",\"CriticalFrequency\":");
+        AppendJsonNumber(out, spot.CriticalFrequency);
+        out.Append(",\"Muf\":");
+        AppendJsonNumber(out, spot.Muf);
+        out.Append(",\"Fot\":");
+        AppendJsonNumber(out, spot.Fot);
     }
-    return object.Close();
+    out.Append('}');
 }
 
 } // namespace
 
-std::string FormatLine(const AnalysedLine& line, OutputFormat format) {
+bool IsPlainLine(std::string_view line) {
+    return IsPrintableAscii<'"', '\\'>(line);
+}
+
+void AppendLine(OutputBlock& out, const AnalysedLine& line, OutputFormat format) {
     switch (format) {
     case OutputFormat::Text:
-        return ForTerminal(JoinedText(line.Pieces)) + "\n";
+        AppendText(out, line);
+        break;
     case OutputFormat::Ansi:
-        return AnsiText(line.Pieces) + "\n";
+        AppendAnsiText(out, line.Pieces);
+        break;
     case OutputFormat::Json:
-        return JsonLine(line) + "\n";
+        AppendJsonLine(out, line);
+        break;
     }
-    return {};
+    out.Append('\n');
 }
 
 } // namespace velkaro

@@ -24,6 +24,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
                 return line;
             }
             line.Home = folder;
+        } else if (argument.starts_with("--")) {
+            line.Error = "unknown option '" + std::string(argument) + "'";
+            return line;
         } else {
             rest.push_back(argument);
         }

@@ -18,9 +18,10 @@ struct CommandLine {
     std::optional<std::string> Error; // a usage error: print it with a hint to --help, exit with 2
 };
 
-// Takes the arguments after the program's name as Qt leaves them: QApplication has already
-// removed its own (-platform, -style, ...), so none of those is taken for an option here.
-// --help, --version, --home DIR and --home=DIR may stand anywhere.
+// Takes the arguments after the program's name. --help, --version, --home DIR and --home=DIR
+// may stand anywhere; any other argument that starts with "--" is a usage error. The rest
+// (the source option, and Qt's own single-dash options when Qt has not taken them out yet)
+// is joined into the option text.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // Host names of the telnet nodes the command line can choose.

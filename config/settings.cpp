@@ -1,5 +1,6 @@
 #include "config/settings.h"
 
+#include <charconv>
 #include <system_error>
 #include <utility>
 
@@ -55,6 +56,15 @@ std::optional<bool> UpdateCheckBoxState(std::string_view updateCheck) {
     return std::nullopt;
 }
 
+std::optional<std::chrono::seconds> StoredWebRefresh(std::string_view text) {
+    text = TrimBlanks(text);
+    int seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (seconds < 1 || seconds > MaxWebRefreshSeconds) return std::nullopt;
+    return std::chrono::seconds(seconds);
+}
+
 void UseDefaultTelnetNodeIfNone(Settings& settings, const SettingsDefaults& defaults) {
     if (!settings.TelnetHost.empty()) return;
     settings.TelnetCall = defaults.DefaultTelnetCall;
@@ -78,6 +88,8 @@ Settings ReadAllSettings(const ProfileText& profile) {
     settings.Left = Read(profile, SettingKeys::Left, "");
     settings.Top = Read(profile, SettingKeys::Top, "");
     settings.SelectedTab = Read(profile, SettingKeys::SelectedTab, "0");
+    settings.WebFeedUrl = Read(profile, SettingKeys::WebFeedUrl, "");
+    settings.WebRefreshSeconds = Read(profile, SettingKeys::WebRefreshSeconds, "");
     return settings;
 }
 
@@ -131,6 +143,15 @@ std::optional<WriteFailure> SettingsStore::WriteAllSettings(Settings& settings,
     Set(profile, SettingKeys::TelnetPort, settings.TelnetPort);
     SetTelnetOptions(profile, settings);
     Set(profile, SettingKeys::UpdateCheck, dialog.UpdateCheckChecked ? "on" : "off");
+    // A feed setting left empty stays as the file has it: unnamed, the default holds.
+    if (!dialog.WebFeedUrl.empty()) {
+        settings.WebFeedUrl = dialog.WebFeedUrl;
+        Set(profile, SettingKeys::WebFeedUrl, settings.WebFeedUrl);
+    }
+    if (!dialog.WebRefreshSeconds.empty()) {
+        settings.WebRefreshSeconds = dialog.WebRefreshSeconds;
+        Set(profile, SettingKeys::WebRefreshSeconds, settings.WebRefreshSeconds);
+    }
     SetPosition(profile, window);
     SetTab(profile, window);
     return WriteProfileFile(file_, profile);

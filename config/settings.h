@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -31,6 +32,8 @@ struct Settings {
     std::string Left;                   // twips, as decimal text
     std::string Top;
     std::string SelectedTab = "0";
+    std::string WebFeedUrl;        // the web source's address; empty: the default feed
+    std::string WebRefreshSeconds; // seconds between refreshes, as decimal text; empty: the default
 };
 
 // The values start-up gives the settings; BuiltInSettingsDefaults() holds the program's own.
@@ -44,16 +47,24 @@ struct SettingsDefaults {
     std::string MakerCallCode; // empty: the build has none
 };
 
-// What the setup dialog holds when everything is written.
+// What the setup dialog holds when everything is written. An empty feed setting is not
+// written.
 struct SetupDialogValues {
     std::string CallText;
     std::string LocatorText;
     bool UpdateCheckChecked = false;
+    std::string WebFeedUrl{}; // empty: not written
+    std::string WebRefreshSeconds{};
 };
 
 // How the stored update switch sets the setup dialog's check box: checked for "on" or an empty
 // text, unchecked for "off" (any letter case), unchanged (nothing) for any other text.
 std::optional<bool> UpdateCheckBoxState(std::string_view updateCheck);
+
+// The stored refresh interval: whole seconds from 1 to MaxWebRefreshSeconds; none for anything
+// else (no value, no number, out of range), which leaves the default.
+inline constexpr int MaxWebRefreshSeconds = 3600;
+std::optional<std::chrono::seconds> StoredWebRefresh(std::string_view text);
 
 // A start with no stored node uses the default one.
 void UseDefaultTelnetNodeIfNone(Settings& settings, const SettingsDefaults& defaults);

@@ -26,6 +26,9 @@ inline constexpr SettingKey UpdateCheck{"AutoUpdateCheck", "UpdateCheck"};
 inline constexpr SettingKey Left{"Position", "Left"};
 inline constexpr SettingKey Top{"Position", "Top"};
 inline constexpr SettingKey SelectedTab{"Position", "SSTAB"};
+// Files written before the web spot feeds have neither: the default feed and interval hold.
+inline constexpr SettingKey WebFeedUrl{"WebFeed", "Url"};
+inline constexpr SettingKey WebRefreshSeconds{"WebFeed", "RefreshSeconds"};
 } // namespace SettingKeys
 
 } // namespace velkaro

@@ -43,7 +43,7 @@ StoredPlacement PlacementFromTexts(std::string_view left, std::string_view top,
         placement.TopLeft = TwipsPoint{static_cast<float>(*leftValue), static_cast<float>(*topValue)};
     if (const auto tab = WholeNumber(selectedTab)) {
         const double rounded = std::nearbyint(*tab); // half to even, as the stored index was rounded
-        if (rounded >= 0 && rounded <= 3) placement.Tab = static_cast<int>(rounded);
+        if (rounded >= 0 && rounded < StoredTabCount) placement.Tab = static_cast<int>(rounded);
     }
     return placement;
 }

@@ -18,15 +18,18 @@ struct TwipsPoint {
     float Top = 0;
 };
 
+// The tabs a stored selection may name: the four spot tabs and the map.
+inline constexpr int StoredTabCount = 5;
+
 // What the stored Left, Top and selected-tab texts say, checked. Whether the point lies on a screen
 // is for the window to decide.
 struct StoredPlacement {
     std::optional<TwipsPoint> TopLeft; // nothing: centre the window on the screen
-    int Tab = 0;                       // 0 to 3
+    int Tab = 0;                       // 0 to StoredTabCount - 1
 };
 
 // Left and Top must both be numbers (blanks around them allowed) for a stored position; an
-// selected tab that is no number or does not round to 0..3 selects tab 0.
+// selected tab that is no number or does not round to one of the tabs selects tab 0.
 StoredPlacement PlacementFromTexts(std::string_view left, std::string_view top, std::string_view selectedTab);
 
 // The main window as it is when its position is stored.

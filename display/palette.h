@@ -14,7 +14,7 @@ struct Colour {
 
 inline constexpr Colour NormalColour{0, 0, 0};           // ordinary text
 inline constexpr Colour HighlightColour{255, 0, 255};    // own square, "MUF", values reaching 2 m
-inline constexpr Colour DimColour{176, 176, 176};        // reflection below the own horizon
+inline constexpr Colour DimColour{118, 118, 118};        // reflection below the own horizon; 4.5:1 on white
 inline constexpr int HighlightThresholdMHz = 144;
 
 // "#RRGGBB"

@@ -39,5 +39,8 @@ Piece RenderLineEnd();
 
 // Every piece of the spot's output line, in write order, ending with the line end.
 std::vector<Piece> RenderSpotPieces(std::string_view line, const Spot& spot, std::string_view ownLocator);
+// The same into pieces, whose pieces and room are used again: for callers that render line after line.
+void RenderSpotPieces(std::string_view line, const Spot& spot, std::string_view ownLocator,
+                      std::vector<Piece>& pieces);
 
 } // namespace velkaro

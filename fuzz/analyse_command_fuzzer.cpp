@@ -78,7 +78,7 @@ std::string WithoutEscapes(std::string_view line) {
             Check(end != std::string_view::npos, "a colour escape ends in m", line);
             const std::string_view escape = line.substr(i, end + 1 - i);
             Check(escape == "\x1b[0m" || escape == "\x1b[38;2;255;0;255m" ||
-                      escape == "\x1b[38;2;176;176;176m",
+                      escape == "\x1b[38;2;118;118;118m",
                   "an ansi line holds only the palette's colour escapes", line);
             i = end;
             continue;

@@ -5,6 +5,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -80,15 +81,26 @@ void CheckOption(const std::string& text) {
 
 void CheckArguments(const std::vector<std::string>& arguments) {
     const CommandLine line = ParseCommandLine(arguments);
-    if (line.Error)
-        Check(*line.Error == "--home needs a folder", "the one usage error is a --home without a folder",
-              *line.Error);
+    if (line.Error && *line.Error != "--home needs a folder") {
+        const bool quotesAnArgument = std::any_of(arguments.begin(), arguments.end(), [&](const std::string& a) {
+            return a.starts_with("--") && !IsOwnOption(a) && *line.Error == "unknown option '" + a + "'";
+        });
+        Check(quotesAnArgument, "any other usage error quotes an unknown -- argument", *line.Error);
+    }
     if (line.Home) Check(!line.Home->empty(), "a chosen folder is never empty");
 
-    // Without any of the program's own options the whole list is the option text.
-    if (std::none_of(arguments.begin(), arguments.end(), IsOwnOption))
-        Check(SameParse(line, CommandLine{false, false, std::nullopt, Joined(arguments), std::nullopt}),
-              "arguments without --help, --version or --home are the option text", Joined(arguments));
+    // Without any of the program's own options the whole list is the option text, unless an
+    // argument looks like an option: the first such one is reported.
+    if (std::none_of(arguments.begin(), arguments.end(), IsOwnOption)) {
+        const auto unknown = std::find_if(arguments.begin(), arguments.end(),
+                                          [](const std::string& a) { return a.starts_with("--"); });
+        if (unknown == arguments.end())
+            Check(SameParse(line, CommandLine{false, false, std::nullopt, Joined(arguments), std::nullopt}),
+                  "arguments without --help, --version or --home are the option text", Joined(arguments));
+        else
+            Check(line.Error == "unknown option '" + *unknown + "'", "the first unknown option is reported",
+                  *unknown);
+    }
 
     // --help and --version count wherever they stand and take nothing else away.
     for (const char* own : {"--help", "--version"}) {

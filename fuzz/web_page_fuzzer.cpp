@@ -103,8 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::function<void(WebPage)> pending;
     int fetches = 0;
     WebRefreshCycle cycle(
-        log, analyser, [&](std::function<void(WebPage)> done) { pending = std::move(done); }, [] {},
-        [] { return std::chrono::sys_seconds{}; });
+        log, analyser, [&](std::function<void(WebPage)> done) { pending = std::move(done); }, [] {});
     std::vector<WebRefreshStage> stages;
     cycle.OnStage = [&](WebRefreshStage stage, const std::string&) { stages.push_back(stage); };
 
@@ -113,8 +112,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         Check(!cycle.RefreshWebSpots(), "a refresh is not started twice");
         Check(static_cast<bool>(pending), "a refresh fetches the page");
         // The page after the first is the same one again.
-        std::exchange(pending, nullptr)(++fetches == 1 ? WebPage{WebPage::Outcome::New, lines, {}}
-                                                       : WebPage{WebPage::Outcome::Unchanged, {}, {}});
+        WebPage fetched{WebPage::Outcome::Unchanged, {}, {}, {}};
+        if (++fetches == 1) {
+            fetched.Result = WebPage::Outcome::New;
+            for (const std::string& line : lines)
+                fetched.Lines.push_back({line, {}});
+        }
+        std::exchange(pending, nullptr)(fetched);
         Check(!cycle.Running(), "a refresh ends once its page has come");
         Check(stages.back() == (refresh == 0 ? WebRefreshStage::Drawn : WebRefreshStage::Unchanged),
               "a new page is drawn, the same one again left as it is");

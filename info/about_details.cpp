@@ -12,7 +12,7 @@ std::string InformationText(const AboutDetails& details) {
     const std::string lineEnd = "\r\n";
     return "VELKARO  MUF Calculator" + lineEnd + "Version V" + details.ProgramVersion + "  " +
            details.ProgramDate + lineEnd + lineEnd +
-           "Made by QX9ZZV for sporadic-E chasers on the VHF bands.";
+           "Made by QX9ZZV for sporadic-E chasers on the VHF bands." + lineEnd + MapDataCredit;
 }
 
 } // namespace velkaro

@@ -17,7 +17,12 @@ struct AboutDetails {
 // This program's version and date and the build's links.
 AboutDetails BuiltInAboutDetails();
 
-// The four lines of the About window's text, separated by CR LF.
+// Where the map's coastlines come from, and under which terms.
+inline constexpr char MapDataCredit[] =
+    "Map coastlines: Micro World Data Bank II (public domain), from Debian's marble-qt-data (LGPL-2.1+).";
+
+// The lines of the About window's text, separated by CR LF: name, version and date, an empty
+// line, the maker's notice and the map data's credit.
 std::string InformationText(const AboutDetails& details);
 
 } // namespace velkaro

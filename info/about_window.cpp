@@ -28,11 +28,11 @@ AboutWindow::AboutWindow(const AboutDetails& details, UrlOpener& opener, Message
     informationText_->setObjectName("informationText");
     informationText_->setReadOnly(true);
     informationText_->setPlainText(QString::fromStdString(InformationText(details)).replace("\r\n", "\n"));
-    // Sized for its four lines, which never change while it is open.
+    // Sized for its lines (the credit wraps onto two), which never change while it is open.
     informationText_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     informationText_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     informationText_->setMinimumWidth(informationText_->fontMetrics().averageCharWidth() * 64);
-    informationText_->setFixedHeight(informationText_->fontMetrics().lineSpacing() * 5);
+    informationText_->setFixedHeight(informationText_->fontMetrics().lineSpacing() * 7);
 
     auto* line = new QFrame(this);
     line->setObjectName("separator");

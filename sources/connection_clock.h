@@ -11,7 +11,7 @@ namespace velkaro {
 struct ConnectionClock {
     using Steady = std::chrono::steady_clock;
 
-    std::function<Steady::time_point()> Now;       // none: the steady clock
+    std::function<Steady::time_point()> Now;        // none: the steady clock
     std::function<std::chrono::sys_seconds()> Utc; // none: the system clock
     std::chrono::milliseconds Tick{1000};
 

@@ -95,8 +95,11 @@ void PageFetcher::AttemptFinished(QNetworkReply* reply) {
     QByteArray body = std::exchange(body_, {});
     if (replyTooLarge_) {
         // Another attempt would bring the same page: none is made.
-        Fail("the page " + url_.toDisplayString().toStdString() + " is larger than " +
-             std::to_string(MaxPageBytes / (1024 * 1024)) + " MB and has not been read");
+        FetchResult result;
+        result.TooLarge = true;
+        result.Failure = "the page " + url_.toDisplayString().toStdString() + " is larger than " +
+                         std::to_string(MaxPageBytes / (1024 * 1024)) + " MB and has not been read";
+        Complete(std::move(result));
         return;
     }
     // Any answer of the server counts, its error pages too; a timed-out attempt does not, nor
@@ -105,14 +108,24 @@ void PageFetcher::AttemptFinished(QNetworkReply* reply) {
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const bool opened = fromServer && !replyTimedOut_ && status.isValid();
     if (opened) {
+        FetchResult result;
+        result.Opened = true;
+        result.HttpStatus = status.toInt();
+        result.HttpReason =
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().toStdString();
+        result.RetryAfter = reply->rawHeader("Retry-After").toStdString();
         // The connection broke during the body: a line cut in two must not pass for a whole one.
         const QNetworkReply::NetworkError error = reply->error();
-        if (error != QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError)
-            body.truncate(body.lastIndexOf('\n') + 1);
-        Complete({true,
-                  DecodeBytes(std::string_view(body.constData(), static_cast<std::size_t>(body.size()))),
-                  status.toInt(),
-                  {}});
+        result.CutShort =
+            error != QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
+        if (result.CutShort) body.truncate(body.lastIndexOf('\n') + 1);
+        result.Body = DecodeBytes(std::string_view(body.constData(), static_cast<std::size_t>(body.size())));
+        Complete(std::move(result));
+        return;
+    }
+    // A certificate that does not verify would not verify at the next attempt either.
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
+        Fail(reply->errorString().toStdString());
         return;
     }
     lastFailure_ = replyTimedOut_
@@ -126,7 +139,9 @@ void PageFetcher::AttemptFinished(QNetworkReply* reply) {
 }
 
 void PageFetcher::Fail(const std::string& reason) {
-    Complete({false, {}, 0, reason});
+    FetchResult result;
+    result.Failure = reason;
+    Complete(std::move(result));
 }
 
 void PageFetcher::Complete(FetchResult result) {

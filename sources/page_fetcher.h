@@ -15,10 +15,14 @@ class QNetworkReply;
 namespace velkaro {
 
 struct FetchResult {
-    bool Opened = false; // the server answered with a page (an error page of it included)
-    std::string Body;    // decoded; empty when not opened
-    int HttpStatus = 0;  // of the answer, when opened
-    std::string Failure; // why nothing was opened, in the user's words
+    bool Opened = false;    // the server answered with a page (an error page of it included)
+    std::string Body;       // decoded; empty when not opened
+    int HttpStatus = 0;     // of the answer, when opened
+    std::string HttpReason; // the words after the status code ("Too Many Requests")
+    std::string RetryAfter; // the answer's Retry-After header, as sent
+    bool CutShort = false;  // the connection broke during the body: Body holds its complete lines
+    bool TooLarge = false;  // not opened: larger than MaxPageBytes
+    std::string Failure;    // why nothing was opened, in the user's words
 };
 
 // How far a fetch has come, for an activity label.
@@ -28,7 +32,8 @@ enum class FetchStage { TryingToConnect, Requesting, Done };
 // server. Up to 11 attempts, each given 30 seconds. The fetch runs from the event loop:
 // FetchPage returns at once and the window goes on painting and handling clicks. The body
 // is read as it arrives; a page larger than MaxPageBytes is not read on but refused, and a
-// body cut short by the server keeps only its complete lines.
+// body cut short by the server keeps only its complete lines. HTTPS goes through Qt's TLS
+// backend with the system's certificates; a certificate that does not verify ends the fetch.
 class PageFetcher : public QObject {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "display/column_heading.h"
 #include "display/tab_route.h"
 #include "ui/widget_look.h"
 
@@ -76,6 +77,9 @@ MainWindow::MainWindow(SpotLog& log, QWidget* parent)
         const std::string_view caption = TabCaptions[static_cast<std::size_t>(tab)];
         tabs_->addTab(tabView, QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
     }
+    map_ = new MapView;
+    map_->setObjectName(QStringLiteral("mapView"));
+    tabs_->addTab(map_, QStringLiteral("Map"));
 
     auto* central = new QWidget;
     SetBackground(*central, WindowColour);
@@ -116,9 +120,13 @@ MainWindow::MainWindow(SpotLog& log, QWidget* parent)
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::aboutRequested);
     connect(exitButton_, &QPushButton::clicked, this, &MainWindow::endRequested);
     connect(statusLine_, &ClickableLabel::clicked, this, &MainWindow::statusClicked);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == MapTab) emit mapShown();
+    });
 
     // Sized for the larger of the sources' fonts.
     SetSpotPointSize(TelnetPointSize);
+    SetColumnHeading(ColumnHeading(TelnetColumns));
     SetFirstSize();
 }
 
@@ -134,6 +142,10 @@ int MainWindow::SelectedTab() const {
     return tabs_->currentIndex();
 }
 
+bool MainWindow::MapShown() const {
+    return tabs_->currentIndex() == MapTab && isVisible() && !isMinimized();
+}
+
 void MainWindow::SetSelectedTab(int tab) {
     tabs_->setCurrentIndex(tab);
 }
@@ -141,6 +153,11 @@ void MainWindow::SetSelectedTab(int tab) {
 void MainWindow::SetSpotPointSize(int points) {
     for (SpotLogView* view : views_)
         view->SetPointSize(points);
+}
+
+void MainWindow::SetColumnHeading(std::string_view heading) {
+    for (SpotLogView* view : views_)
+        view->SetHeading(QString::fromUtf8(heading.data(), static_cast<qsizetype>(heading.size())));
 }
 
 void MainWindow::ShowStatus(std::string_view text, Colour background) {

@@ -10,6 +10,7 @@
 #include "config/window_placement.h"
 #include "display/palette.h"
 #include "display/spot_log.h"
+#include "ui/map_view.h"
 #include "ui/spot_log_view.h"
 
 class QAction;
@@ -19,6 +20,7 @@ class QTabWidget;
 
 namespace velkaro {
 
+inline constexpr int MapTab = TabCount; // after the four spot tabs
 inline constexpr int WebPointSize = 8;     // the tabs' points with the web page
 inline constexpr int TelnetPointSize = 10; // with a telnet node and a replayed file
 
@@ -34,7 +36,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// Responsible for the main window's widgets: the four tabs over the spot log, the status
+// Responsible for the main window's widgets: the four tabs over the spot log, the map, the status
 // line, the activity label, the own call and locator, the EXIT button and the menu commands.
 // It only shows what it is given and reports what the user does.
 class MainWindow : public QMainWindow {
@@ -44,9 +46,13 @@ public:
     ~MainWindow() override;
 
     SpotLogView& TabView(int tab) { return *views_[static_cast<std::size_t>(tab)]; }
+    MapView& Map() { return *map_; }
+    bool MapShown() const;
     int SelectedTab() const;
     void SetSelectedTab(int tab);
     void SetSpotPointSize(int points);
+    // The titles over the tabs' columns, for the layout of the lines they show.
+    void SetColumnHeading(std::string_view heading);
 
     void ShowStatus(std::string_view text, Colour background);
     // What a click on the status line does, shown as its tool tip.
@@ -89,6 +95,8 @@ signals:
     // The EXIT button, or the window closed by the title bar or the window manager.
     void endRequested();
     void statusClicked();
+    // The map tab came into view.
+    void mapShown();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -98,6 +106,7 @@ private:
 
     QTabWidget* tabs_;
     std::array<SpotLogView*, TabCount> views_{};
+    MapView* map_;
     ClickableLabel* statusLine_;
     QLabel* activityLabel_;
     QLabel* announcementLine_;

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 #include "sources/cluster_list.h"
+#include "ui/web_feed_group.h"
 
 class QCheckBox;
 class QFrame;
@@ -29,8 +30,8 @@ struct TelnetDialogValues {
 };
 
 // Responsible for the setup dialog's widgets: call sign, locator, the telnet group (the
-// cluster list with its editing fields, how the connection is kept), the update switch and
-// the Save and EXIT buttons. It keeps its own look (an edit shows the
+// cluster list with its editing fields, how the connection is kept), the web spot feed, the
+// update switch and the Save and EXIT buttons. It keeps its own look (an edit shows the
 // changed look) and reports the user's actions; what they do is the program's business.
 class SetupDialog : public QDialog {
     Q_OBJECT
@@ -87,6 +88,7 @@ public:
     QCheckBox& GapFillBox() { return *gapFill_; }
     QLineEdit& CommandsField() { return *commands_; }
     QSpinBox& KeepAliveBox() { return *keepAlive_; }
+    WebFeedGroup& FeedGroup() { return *feedGroup_; }
     QCheckBox& AutoUpdateBox() { return *autoUpdate_; }
     QPushButton& CheckForUpdatesButton() { return *checkForUpdates_; }
     QPushButton& SaveButton() { return *save_; }
@@ -121,6 +123,7 @@ private:
     QCheckBox* gapFill_;
     QLineEdit* commands_;
     QSpinBox* keepAlive_;
+    WebFeedGroup* feedGroup_;
     QFrame* frame_;
     QCheckBox* autoUpdate_;
     QPushButton* checkForUpdates_;

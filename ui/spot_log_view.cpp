@@ -1,6 +1,8 @@
 #include "ui/spot_log_view.h"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,10 +30,27 @@ QString FromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The strip above the text that holds the column titles; the view paints it.
+class HeadingBar : public QWidget {
+public:
+    HeadingBar(QWidget* parent, std::function<void(QWidget&)> paint)
+        : QWidget(parent), paint_(std::move(paint)) {
+        setObjectName("columnHeading");
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { paint_(*this); }
+
+private:
+    std::function<void(QWidget&)> paint_;
+};
+
 } // namespace
 
 SpotLogView::SpotLogView(SpotLog& log, int tab, QWidget* parent)
-    : QAbstractScrollArea(parent), log_(log), tab_(tab) {
+    : QAbstractScrollArea(parent), log_(log), tab_(tab),
+      headingBar_(new HeadingBar(this, [this](QWidget& bar) { PaintHeading(bar); })) {
+    headingBar_->hide();
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     QPalette palette = viewport()->palette();
     // The spot colours are chosen for a white ground, whatever the desktop's theme.
@@ -62,8 +81,47 @@ void SpotLogView::SetPointSize(int points) {
     setFont(changed);
     widestPixels_ = 0;
     layouts_.clear();
+    PlaceHeading();
     SyncScrollBars();
     viewport()->update();
+}
+
+void SpotLogView::SetHeading(const QString& heading) {
+    heading_ = heading;
+    PlaceHeading();
+    SyncScrollBars();
+}
+
+void SpotLogView::PlaceHeading() {
+    setViewportMargins(0, heading_.isEmpty() ? 0 : LineHeight() + 2 * Margin, 0, 0);
+    FitHeadingBar();
+    headingBar_->setVisible(!heading_.isEmpty());
+    headingBar_->update();
+}
+
+// Just above the text and as wide: the scroll bars come and go.
+void SpotLogView::FitHeadingBar() {
+    const QRect text = viewport()->geometry();
+    const int height = viewportMargins().top();
+    headingBar_->setGeometry(text.left(), text.top() - height, text.width(), height);
+}
+
+bool SpotLogView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) FitHeadingBar();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void SpotLogView::PaintHeading(QWidget& bar) const {
+    QPainter painter(&bar);
+    const QPalette& colours = palette();
+    painter.fillRect(bar.rect(), colours.color(QPalette::Button));
+    painter.setPen(colours.color(QPalette::Mid));
+    painter.drawLine(0, bar.height() - 1, bar.width(), bar.height() - 1);
+    painter.setPen(colours.color(QPalette::ButtonText));
+    painter.setFont(font());
+    // Over the text's columns, wherever the text has been scrolled to sideways.
+    const int left = Margin - horizontalScrollBar()->value();
+    painter.drawText(QPoint(left, Margin + fontMetrics().ascent()), heading_);
 }
 
 QSize SpotLogView::sizeHint() const {
@@ -72,7 +130,8 @@ QSize SpotLogView::sizeHint() const {
     const QFontMetrics metrics = fontMetrics();
     return {Columns * metrics.horizontalAdvance(QLatin1Char('M')) + 2 * Margin + 2 * frameWidth() +
                 verticalScrollBar()->sizeHint().width(),
-            Rows * metrics.lineSpacing() + 2 * Margin + 2 * frameWidth()};
+            Rows * metrics.lineSpacing() + 2 * Margin + 2 * frameWidth() +
+                (heading_.isEmpty() ? 0 : metrics.lineSpacing() + 2 * Margin)};
 }
 
 int SpotLogView::LineHeight() const {
@@ -154,6 +213,7 @@ void SpotLogView::resizeEvent(QResizeEvent* event) {
 void SpotLogView::scrollContentsBy(int, int) {
     topRow_ = verticalScrollBar()->value();
     viewport()->update();
+    headingBar_->update();
 }
 
 void SpotLogView::paintEvent(QPaintEvent*) {

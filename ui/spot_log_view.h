@@ -33,6 +33,10 @@ public:
     const SpotLog& Log() const { return log_; }
     int Tab() const { return tab_; }
     void SetPointSize(int points);
+    // The titles over the columns, in a line of their own above the text that does not scroll
+    // with it (but sideways); empty: none.
+    void SetHeading(const QString& heading);
+    QString Heading() const { return heading_; }
 
     // The row shown at the top (0: the newest line is in view).
     int TopRow() const { return topRow_; }
@@ -50,6 +54,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -68,6 +73,9 @@ private:
 
     void LogChanged(const SpotLog::Change& change);
     void SyncScrollBars();
+    void PlaceHeading();
+    void FitHeadingBar();
+    void PaintHeading(QWidget& bar) const;
     int VisibleRows() const;
     int LineHeight() const;
     // The row laid out with its colours, kept while it is in view: a repaint lays out only
@@ -85,6 +93,8 @@ private:
 
     const SpotLog& log_;
     int tab_;
+    QString heading_;
+    QWidget* headingBar_;
     int topRow_ = 0;
     int widestPixels_ = 0; // the widest line painted so far
     QTimer sync_;          // the view follows the log at most once a frame, not once a line

@@ -67,7 +67,7 @@ TEST(ComputeEsPath, AFourCharacterOwnLocatorStandsForItsLLSubSquare) {
 TEST(ComputeEsPath, AMidpointPastTheDateLineNamesARealSquare) {
     const auto path = ComputeEsPath("RJ99MM", "AJ00MM", 50, "JO40AA");
     ASSERT_TRUE(path);
-    EXPECT_GT(path->Midpoint.Longitude, 180); // kept as computed for the far-point search
+    EXPECT_GT(path->Midpoint.Longitude, 180); // kept as computed
     EXPECT_EQ(path->MidLocator.substr(0, 4), "AJ05");
     const auto reverse = ComputeEsPath("AJ00MM", "RJ99MM", 50, "JO40AA");
     EXPECT_EQ(reverse->MidLocator.substr(0, 4), "AJ05");

@@ -33,6 +33,18 @@ TEST(FindLocators, FindsUpToTwoLocatorsPreferringSixCharacters) {
     }
 }
 
+TEST(FindLocators, FoundKeptFromCommentToCommentHoldsEachCommentAsIfAlone) {
+    LocatorsFound kept;
+    for (const char* comment :
+         {"JN58KH<ES>IL18AB tnx fb sig 599", "JN58", "", "es jn58 io91ab", "TNX QSO 73"}) {
+        FindLocators(comment, kept);
+        const LocatorsFound alone = FindLocators(comment);
+        EXPECT_EQ(kept.Locator1, alone.Locator1) << comment;
+        EXPECT_EQ(kept.Locator2, alone.Locator2) << comment;
+        EXPECT_EQ(kept.RestText, alone.RestText) << comment;
+    }
+}
+
 TEST(IsLocatorInvalid, AcceptsUpperCaseSquaresAndSubSquaresOnly) {
     for (const char* valid : {"JN58KH", "JN58", "AA00AA", "RR99XX"})
         EXPECT_FALSE(IsLocatorInvalid(valid)) << valid;

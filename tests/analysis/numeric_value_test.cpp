@@ -1,7 +1,10 @@
 #include "analysis/numeric_value.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +50,24 @@ TEST(NumericValue, NumbersBeyondADoubleAreInfinite) {
     EXPECT_EQ(NumericValue("1e400"), std::numeric_limits<double>::infinity());
     EXPECT_EQ(NumericValue("-2e999"), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(NumericValue("0.00001e312"), 1e307);
+}
+
+// Decimals as fields hold them, with what may follow a frequency in its column: read as
+// std::from_chars reads the decimal, to the last bit, however many digits they have.
+TEST(NumericValue, ReadsDecimalsToTheLastBit) {
+    std::mt19937 random(9);
+    const char* const tails[] = {"", "  E", "x", " EA7ABC", "e", "D+"};
+    for (int i = 0; i < 100000; ++i) {
+        std::string number;
+        for (int k = 0, n = 1 + static_cast<int>(random() % 18); k < n; ++k)
+            number += static_cast<char>('0' + random() % 10);
+        if (random() % 2 == 0) number.insert(random() % (number.size() + 1), ".");
+        if (random() % 4 == 0) number.insert(0, "-");
+        double expected = 0;
+        std::from_chars(number.data(), number.data() + number.size(), expected);
+        const std::string text = std::string(random() % 3, ' ') + number + tails[random() % std::size(tails)];
+        ASSERT_EQ(NumericValue(text), expected) << '"' << text << '"';
+    }
 }
 
 } // namespace

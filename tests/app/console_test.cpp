@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "program_fixture.h"
 #include "tests/support/cluster_lines.h"
 #include "ui/widget_look.h"
@@ -107,6 +111,46 @@ TEST_F(ConsoleTest, LoadingADebugFileReplaysItWithTheButtonDisabledMeanwhile) {
     EXPECT_TRUE(shown.starts_with("QX7TT")) << shown;
     EXPECT_EQ(shown.find("QX7TT", 5), std::string::npos) << shown;
     EXPECT_FALSE(program->Telnet().TelnetConnected());
+}
+
+// The status line follows a replay: the file's name, how far it has read, the spots so far,
+// then what it found; a file that cannot be read says so there and in a box.
+TEST_F(ConsoleTest, TheStatusLineFollowsTheReplay) {
+    StartLoggedIn();
+    std::string lines;
+    for (int i = 0; i < 20000; ++i)
+        lines += EsSpot + "a line of node chatter\r\n";
+    chosenFile = dir.filePath("big.log");
+    WriteBytes(chosenFile.toStdString(), lines);
+    Console().LoadDebugFileButton().click();
+
+    std::vector<std::string> seen;
+    ASSERT_TRUE(WaitFor([&] {
+        if (seen.empty() || seen.back() != StatusText()) seen.push_back(StatusText());
+        return !program->Replay().Running();
+    }));
+    EXPECT_EQ(StatusText(), " finished: 20000 spots from big.log");
+    EXPECT_EQ(BackgroundOf(Status()), QColor(255, 255, 0));
+    const std::regex progress(R"( Replaying big\.log: (\d+) % read, (\d+) spots?)");
+    int lastPercent = -1;
+    bool midway = false;
+    for (const std::string& text : seen) {
+        std::smatch match;
+        if (!std::regex_match(text, match, progress)) continue;
+        const int percent = std::stoi(match[1]);
+        EXPECT_GE(percent, lastPercent) << text;
+        midway = midway || (percent > 0 && percent < 100 && std::stoi(match[2]) > 0);
+        lastPercent = percent;
+    }
+    EXPECT_TRUE(midway) << "no progress figure seen between start and end; first: " << seen.front();
+
+    chosenFile = dir.filePath("gone.txt");
+    Console().LoadDebugFileButton().click();
+    ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));
+    EXPECT_EQ(StatusText(), " Replay of gone.txt stopped: the file could not be read");
+    EXPECT_EQ(BackgroundOf(Status()), QColor(255, 0, 0));
+    ASSERT_FALSE(presenter.Shown.empty());
+    EXPECT_NE(presenter.Shown.back().Text.find("gone.txt"), std::string::npos);
 }
 
 TEST_F(ConsoleTest, ConnectFromTheFileModeConnectsAgainAtTheStoredPlace) {

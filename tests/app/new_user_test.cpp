@@ -91,24 +91,29 @@ TEST_F(NewUserTest, WithFileOnTheCommandLineReplaysTheChosenRecording) {
     EXPECT_THAT(Settings(), HasSubstr("[Call]\r\nOwnCall=DL1ABC\r\n"));
 }
 
-TEST(VelkaroProgram, AnswersItsOwnOptionsWithoutTakingQtsArgumentsForOptions) {
+// Answered before any window system is touched: also without a display.
+TEST(VelkaroProgram, AnswersItsOwnOptionsWithoutADisplayAndWithoutTakingQtsArgumentsForOptions) {
     const struct {
         QStringList Arguments;
         int ExitCode;
         std::string Out;
         std::string Err;
     } cases[] = {
+        {{"--version"}, 0, "velkaro 1.30\n", ""},
+        {{"--help"}, 0, "Usage: velkaro [--home DIR]", ""},
         {{"-platform", "offscreen", "--version"}, 0, "velkaro 1.30\n", ""},
         {{"--help", "-platform", "offscreen"}, 0, "Usage: velkaro [--home DIR]", ""},
-        {{"-platform", "offscreen", "--home"},
-         2,
-         "",
-         "velkaro: --home needs a folder\nTry 'velkaro --help'.\n"},
+        {{"--home"}, 2, "", "velkaro: --home needs a folder\n\nUsage: velkaro [--home DIR]"},
+        {{"--verbose", "/FILE"}, 2, "", "velkaro: unknown option '--verbose'\n\nUsage: velkaro"},
     };
+    QProcessEnvironment withoutDisplay = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        withoutDisplay.remove(QString::fromLatin1(name));
     for (const auto& c : cases) {
         QProcess process;
+        process.setProcessEnvironment(withoutDisplay);
         process.start(QStringLiteral(VELKARO_BINARY), c.Arguments);
-        ASSERT_TRUE(process.waitForFinished(20000)) << c.Arguments.join(' ').toStdString();
+        ASSERT_TRUE(process.waitForFinished(EventGuardMs)) << c.Arguments.join(' ').toStdString();
         EXPECT_EQ(process.exitCode(), c.ExitCode) << c.Arguments.join(' ').toStdString();
         EXPECT_THAT(process.readAllStandardOutput().toStdString(), HasSubstr(c.Out));
         EXPECT_THAT(process.readAllStandardError().toStdString(), HasSubstr(c.Err));

@@ -56,8 +56,9 @@ protected:
         ProgramEnvironment environment;
         environment.Defaults = {"1.30", "DA0BCC", "127.0.0.1", node.PortText(), "JN58KH", "", "QX9Z"};
         environment.Presets = {"127.0.0.1", "127.0.0.1"};
-        environment.WebClusterUrl = web.Url(WebPagePath + "?count=200&range=3").toString().toStdString();
+        environment.DefaultFeedUrl = web.Url(WebPagePath + "?count=200&range=3").toString().toStdString();
         environment.UpdatePage = {updatePage, "1.30"};
+        environment.FeedPresets = feedPresets;
         return environment;
     }
 
@@ -114,7 +115,8 @@ protected:
     std::vector<FileDialogRequest> fileRequests;
     int endCount = 0;
     std::function<void(QWidget&)> openAbout;
-    QUrl updatePage; // none: the build has no update page
+    QUrl updatePage;                     // none: the build has no update page
+    std::vector<FeedPreset> feedPresets; // what the setup dialog offers
     RecordingUrls urls;
     std::unique_ptr<Program> program;
 };

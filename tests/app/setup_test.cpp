@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "display/column_heading.h"
 #include "program_fixture.h"
 #include "tests/support/cluster_lines.h"
 #include "ui/widget_look.h"
@@ -55,6 +56,7 @@ TEST_F(SetupTest, SaveSwitchesFromTelnetToWebToFileAndBackToTelnet) {
     node.Send(ClusterSpot("QX7TT", 50150.0, "QZ8UU", "JN11CK<ES>IO91VL 55", "1252Z") + "\r\n");
     ASSERT_TRUE(WaitFor([&] { return Shown(0).find("QX7TT") != std::string::npos; }));
     EXPECT_EQ(PaneFontSize(0), 10);
+    EXPECT_EQ(Window().TabView(3).Heading().toStdString(), ColumnHeading(TelnetColumns));
 
     // To the web: the call "!NOCALL!" needs no second prompt.
     Window().SetupAction().trigger();
@@ -70,6 +72,7 @@ TEST_F(SetupTest, SaveSwitchesFromTelnetToWebToFileAndBackToTelnet) {
     EXPECT_FALSE(program->Console().isVisible());
     EXPECT_EQ(Shown(0), "");
     EXPECT_EQ(PaneFontSize(0), 8);
+    EXPECT_EQ(Window().TabView(3).Heading().toStdString(), ColumnHeading(WebColumns));
     EXPECT_EQ(PaneFontSize(3), 8);
     EXPECT_EQ(StatusText(), "Listen to " + web.Url("").toString().toStdString());
     EXPECT_EQ(BackgroundOf(Status()), Yellow);
@@ -93,13 +96,15 @@ TEST_F(SetupTest, SaveSwitchesFromTelnetToWebToFileAndBackToTelnet) {
     EXPECT_EQ(program->Mode(), SourceMode::File);
     ASSERT_EQ(fileRequests.size(), 1u);
     EXPECT_EQ(fileRequests[0].Title, "Select the File...");
-    EXPECT_EQ(fileRequests[0].Filter, "E-skip files (*.txt, *.txt);;all files (*.*)");
+    EXPECT_EQ(fileRequests[0].Filter, "Spot files (*.txt *.log);;All files (*)");
     EXPECT_EQ(fileRequests[0].Folder.toStdString(), Folder().string());
     EXPECT_FALSE(program->RefreshTimerRunning());
     EXPECT_EQ(PaneFontSize(0), 10);
-    EXPECT_FALSE(Status().isVisible());
+    EXPECT_EQ(Window().TabView(3).Heading().toStdString(), ColumnHeading(TelnetColumns));
+    EXPECT_TRUE(StatusText().starts_with(" Replaying recorded.txt: ")) << StatusText();
     EXPECT_EQ(Window().OwnCallWidget().text(), "CALL !NOCALL!");
     ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));
+    EXPECT_EQ(StatusText(), " finished: 1 spot from recorded.txt");
     EXPECT_NE(Shown(3).find("QX9RR"), std::string::npos);
     EXPECT_EQ(Shown(0).find("QX1AA"), std::string::npos);
     EXPECT_NE(Settings().find("[Call]\r\nOwnCall=!NOCALL!\r\n"), std::string::npos);

@@ -111,12 +111,16 @@ TEST_F(StartUpTest, TheFirstRunRefusesUnusableCallsAndTakesTheMakerCode) {
     presenter = ScriptedPresenter({"nocall", "qx9zzv/p", "ab", "qx9z", "jo6", "jo62qm"});
     ASSERT_TRUE(Start());
     EXPECT_TRUE(presenter.ScriptUsedUp());
-    ASSERT_EQ(presenter.Shown.size(), 3u);
+    ASSERT_EQ(presenter.Shown.size(), 4u);
     EXPECT_TRUE(presenter.Shown[0].Text.starts_with("nocall  is not a valid call sign !\r\n"));
     EXPECT_EQ(presenter.Shown[1].Text, "QX9ZZV/P  is NOT YOUR call sign !");
     EXPECT_TRUE(presenter.Shown[2].Text.starts_with("ab  is not a valid call sign !"));
-    // The maker code stands for the maker's call; an invalid locator is asked for again.
-    EXPECT_EQ(presenter.Prompts.size(), 6u);
+    // The maker code stands for the maker's call; an invalid locator is explained and asked
+    // for again, with the text typed to be put right.
+    EXPECT_EQ(presenter.Shown[3].Text,
+              "'jo6' is not a valid locator: expected 4 or 6 characters such as JO40 or JO40AA");
+    ASSERT_EQ(presenter.Prompts.size(), 6u);
+    EXPECT_EQ(presenter.Prompts[5].Preset, "jo6");
     EXPECT_EQ(Settings(), FirstRunFile("QX9ZZV", "JO62QM"));
     ASSERT_TRUE(WaitFor([&] { return node.Call() == "QX9ZZV"; }));
 }
@@ -196,7 +200,7 @@ TEST_F(StartUpTest, StoredPositionsThatAreNoUsablePlaceCentreTheWindowOnTabZero)
         const char* Tab;
     } cases[] = {
         {"abc", "720", "1x"},       {"1440", "", "7"}, {"2000000", "720", "-1"},
-        {"1440", "-900000", "3.9"}, {"", "", "2.5e3"},
+        {"1440", "-900000", "4.9"}, {"", "", "2.5e3"},
     };
     for (const auto& c : cases) {
         WriteBytes(SettingsFile(), FirstRunFile() + "[Position]\r\nLeft=" + c.Left + "\r\nTop=" + c.Top +

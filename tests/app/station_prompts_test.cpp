@@ -101,18 +101,26 @@ TEST(AskOwnCall, CancelShowsTheTerminationMessageAndGivesNothing) {
     EXPECT_EQ(last.Buttons, MessageButtons::Ok);
 }
 
-TEST(AskFirstRunLocator, RepeatsUntilValidAndTakesTheDefaultWhenCancelled) {
-    ScriptedPresenter presenter({"", "JO62Q", "jo62qm"});
+TEST(AskFirstRunLocator, ExplainsARefusedAnswerAndOffersItBackToBePutRight) {
+    ScriptedPresenter presenter({"", "JO4", "jo62qm"});
     EXPECT_EQ(AskFirstRunLocator("JN58KH", presenter), "JO62QM");
     ASSERT_EQ(presenter.Prompts.size(), 3u);
     for (const auto& prompt : presenter.Prompts) {
         EXPECT_EQ(prompt.Text, "What is your Locator ? ");
         EXPECT_EQ(prompt.Title, "");
-        EXPECT_EQ(prompt.Preset, "JN58KH");
     }
-    EXPECT_TRUE(presenter.Shown.empty());
+    // The first prompt offers the preset, each later one the text that was refused.
+    EXPECT_EQ(presenter.Prompts[0].Preset, "JN58KH");
+    EXPECT_EQ(presenter.Prompts[1].Preset, "");
+    EXPECT_EQ(presenter.Prompts[2].Preset, "JO4");
+    ASSERT_EQ(presenter.Shown.size(), 2u);
+    EXPECT_EQ(presenter.Shown[0].Text, "'' is not a valid locator: expected 4 or 6 characters such as JO40 or JO40AA");
+    EXPECT_EQ(presenter.Shown[1].Text,
+              "'JO4' is not a valid locator: expected 4 or 6 characters such as JO40 or JO40AA");
+    EXPECT_EQ(presenter.Shown[1].Icon, MessageIcon::Exclamation);
 
-    ScriptedPresenter cancelling({std::nullopt});
+    // Cancel keeps its meaning: the preset square, also after a refused answer.
+    ScriptedPresenter cancelling({"JO4", std::nullopt});
     EXPECT_EQ(AskFirstRunLocator("JN58KH", cancelling), "JN58KH");
 }
 

@@ -60,6 +60,29 @@ TEST(AnalyseCommand, WebColumnsPrintEveryLineRebuilt) {
                          "    MUF= 52MHz@JN03  FOT= 50MHz -> IM86 AZ=216 EL=  3\n" + "    \n");
 }
 
+// Input is read and output written in blocks of 64 KiB: lines that run over a block's end and
+// output far larger than a block come through whole and in order.
+TEST(AnalyseCommand, LinesAndOutputAcrossBlocksComeThroughWhole) {
+    const std::string esLine = EsSpot.substr(6) + "    MUF= 52MHz@JN03  FOT= 50MHz -> IM86 AZ=216 EL=  3\n";
+    std::string input, expected;
+    for (int i = 0; i < 3000; ++i) {
+        input += i % 2 == 0 ? EsSpot + "\r\n" : MsSpot + "\n";
+        expected +=
+            i % 2 == 0 ? esLine : "SM5XYZ:   144370.0  OH1ABC       KP20<MS>26 pings               1251Z\n";
+    }
+    const Result r = RunCommand({"--locator", "JO40AA"}, input);
+    EXPECT_EQ(r.Status, 0);
+    EXPECT_EQ(r.Out, expected);
+
+    // A web line of 200,000 characters, and the last line without its line end.
+    const std::string longLine = "QX1AA       50313.0    QZ2BB        " + std::string(200000, 'x');
+    const Result web = RunCommand({"--locator", "JO40AA", "--columns", "web"}, longLine + "\nQX2BB\r");
+    EXPECT_EQ(web.Status, 0);
+    const std::string shownLong = longLine.substr(0, 69) + "  " + longLine.substr(71, 4) + " " +
+                                  longLine.substr(76, 2) + " " + longLine.substr(79, 5) + "\n";
+    EXPECT_EQ(web.Out, shownLong + "QX2BB    \n");
+}
+
 // The value of a JSON number key in one object line (enough for these flat values).
 std::string JsonValue(const std::string& json, const std::string& key) {
     const auto start = json.find("\"" + key + "\":");
@@ -172,6 +195,13 @@ TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
         {{"--locator", "JO40AA", "--format", "xml"}, "--format must be text, ansi or json"},
         {{"--locator", "JO40AA", "a.txt", "b.txt"}, "only one FILE may be given"},
         {{"--locator", "JO40AA", "/nonexistent/spots.txt"}, "cannot read '/nonexistent/spots.txt'"},
+        {{"--locator", "JO40AA", "--once"}, "--once needs --web"},
+        {{"--locator", "JO40AA", "--web"}, "--web needs an http:// or https:// address"},
+        {{"--locator", "JO40AA", "--web", "ftp://spots.example/"},
+         "--web needs an http:// or https:// address"},
+        {{"--locator", "JO40AA", "--web", "http://spots.example/", "a.txt"}, "--web reads no FILE"},
+        {{"--locator", "JO40AA", "--web", "http://spots.example/", "--map", "a.png"}, "--web draws no map"},
+        {{"--web", "http://spots.example/", "--locator", "JS58KH"}, "'JS58KH' is not a valid locator"},
         {{"--locator", "JO40AA", "--connect"}, "--connect needs a value"},
         {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300"}, "--connect needs --call"},
         {{"--locator", "JO40AA", "--connect", "nohost", "--call", "Q1ABC"}, "'nohost' is no node address"},
@@ -179,6 +209,8 @@ TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
          "--connect reads no FILE"},
         {{"--locator", "JO40AA", "--call", "Q1ABC"}, "--call needs --connect"},
         {{"--connect", "127.0.0.1:7300", "--call", "Q1ABC"}, "--locator is required"},
+        {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300", "--call", "Q1ABC", "--events"},
+         "--connect goes with neither --map, --web nor --events"},
     };
     for (const auto& c : cases) {
         const Result r = RunCommand(c.Args, EsSpot + "\n");

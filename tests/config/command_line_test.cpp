@@ -62,7 +62,6 @@ TEST(ParseCommandLine, TakesOutTheProgramsOwnOptionsAndJoinsTheRest) {
         {{"/DB0SUE", "--home=/tmp/w"}, false, false, "/tmp/w", "/DB0SUE"},
         {{"--help", "/FILE"}, true, false, std::nullopt, "/FILE"},
         {{"--version"}, false, true, std::nullopt, ""},
-        {{"--HOME", "x"}, false, false, std::nullopt, "--HOME x"}, // not ours: shown as unknown
     };
     for (const Case& c : cases) {
         const CommandLine line = ParseCommandLine(c.Arguments);
@@ -74,12 +73,18 @@ TEST(ParseCommandLine, TakesOutTheProgramsOwnOptionsAndJoinsTheRest) {
     }
 }
 
-TEST(ParseCommandLine, HomeWithoutAFolderIsAUsageError) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--home"}, std::vector<std::string>{"--home="},
-          std::vector<std::string>{"/FILE", "--home", ""}}) {
+TEST(ParseCommandLine, UsageErrors) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--home"}, "--home needs a folder"},
+        {{"--home="}, "--home needs a folder"},
+        {{"/FILE", "--home", ""}, "--home needs a folder"},
+        {{"--HOME", "x"}, "unknown option '--HOME'"}, // options are lower case
+        {{"/FILE", "--verbose", "--debug"}, "unknown option '--verbose'"},
+        {{"--home", "--odd folder"}, ""}, // the folder after --home is taken as it is
+    };
+    for (const auto& [arguments, error] : cases) {
         const CommandLine line = ParseCommandLine(arguments);
-        EXPECT_EQ(line.Error, "--home needs a folder");
+        EXPECT_EQ(line.Error.value_or(""), error) << arguments[0];
     }
 }
 

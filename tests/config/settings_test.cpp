@@ -181,6 +181,58 @@ TEST_F(SettingsFileTest, TheTelnetConnectionsSettingsAreStoredOnlyOnceSet) {
     EXPECT_EQ(FileBytes(File()).find("Telnet_GapFill"), std::string::npos);
 }
 
+// A file written before the web feed's keys reads as it did, the feed left to the default; a
+// chosen feed goes into a section of its own and reads back; a feed setting left empty
+// leaves the file's entry as it is.
+TEST_F(SettingsFileTest, TheWebFeedRoundTripsAndAFileWithoutItReadsAsBefore) {
+    WriteBytes(File(), FirstRunFile + StoredPosition);
+    Settings settings;
+    ASSERT_TRUE(Store().LoadSettings(settings));
+    EXPECT_EQ(settings.WebFeedUrl, "");
+    EXPECT_EQ(settings.WebRefreshSeconds, "");
+    EXPECT_EQ(settings.OwnCall, "DL1ABC");
+    EXPECT_EQ(settings.SelectedTab, "2");
+
+    const std::string url = "http://www.dxsummit.fi/api/v1/spots?limit=200&include=50MHz";
+    const WindowPosition position{2160, 1440, 2, false};
+    EXPECT_FALSE(Store().WriteAllSettings(settings, {"DL1ABC", "JO62QM", true, url, "15"}, position));
+    const std::string written =
+        FirstRunFile + StoredPosition + "[WebFeed]\r\nUrl=" + url + "\r\nRefreshSeconds=15\r\n";
+    EXPECT_EQ(FileBytes(File()), written);
+    Settings read;
+    ASSERT_TRUE(Store().LoadSettings(read));
+    EXPECT_EQ(read.WebFeedUrl, url);
+    EXPECT_EQ(read.WebRefreshSeconds, "15");
+
+    EXPECT_FALSE(Store().WriteAllSettings(read, {"DL1ABC", "JO62QM", true}, position));
+    EXPECT_EQ(FileBytes(File()), written);
+    EXPECT_EQ(read.WebFeedUrl, url);
+}
+
+TEST(StoredWebRefresh, TakesWholeSecondsInItsRangeAndNothingElse) {
+    const struct {
+        std::string Text;
+        std::optional<int> Seconds;
+    } cases[] = {
+        {"60", 60},
+        {" 15 ", 15},
+        {"1", 1},
+        {"3600", 3600},
+        {"", std::nullopt},
+        {"0", std::nullopt},
+        {"-30", std::nullopt},
+        {"3601", std::nullopt},
+        {"30.5", std::nullopt},
+        {"30s", std::nullopt},
+        {"99999999999", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto seconds = StoredWebRefresh(c.Text);
+        EXPECT_EQ(seconds ? std::optional<int>(static_cast<int>(seconds->count())) : std::nullopt, c.Seconds)
+            << c.Text;
+    }
+}
+
 TEST_F(SettingsFileTest, ExitWhileMinimisedKeepsTheEdgesButStoresTheTab) {
     WriteBytes(File(), FirstRunFile + StoredPosition);
     EXPECT_FALSE(Store().SavePosition(WindowPosition{99, 99, 3, true}));

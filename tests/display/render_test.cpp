@@ -1,5 +1,10 @@
 #include "display/render.h"
 
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "analysis/spot_analyser.h"
@@ -177,6 +182,56 @@ TEST(RenderSpotText, BracketsBareTagsWithoutMovingColumns) {
         ASSERT_EQ(pieces.size(), 1U);
         EXPECT_EQ(pieces[0], (Piece{c.Shown, NormalColour})) << c.Line;
         EXPECT_EQ(pieces[0].Text.size(), std::string(c.Line).size());
+    }
+}
+
+// The rule as it reads: row by row, the first occurrence replaced for as long as there is one.
+std::string BracketedStepByStep(std::string text) {
+    const std::pair<std::string_view, std::string_view> rows[] = {
+        {" ES ", "<ES>"},   {" es ", "<ES>"},   {" Es ", "<ES>"},  {" MS ", "<MS>"}, {" ms ", "<MS>"},
+        {" Ms ", "<MS>"},   {" TR ", "<TR>"},   {" tr ", "<TR>"},  {" Tr ", "<TR>"}, {" EME ", "<EME>"},
+        {" eme ", "<EME>"}, {" SAT ", "<SAT>"}, {" sat ", "<SAT>"}};
+    for (const auto& [search, replacement] : rows)
+        for (auto p = text.find(search); p != std::string::npos; p = text.find(search))
+            text.replace(p, search.size(), replacement);
+    return text;
+}
+
+TEST(RenderSpotText, BracketsTagsAsRowByRowReplacementWould) {
+    // Tags that share their blanks, in every order, with other text between them.
+    const char* const parts[] = {" ",  "  ", "ES",  "es",  "Es",  "eS",  "MS",  "ms", "Ms", "TR",
+                                 "tr", "Tr", "EME", "eme", "Eme", "SAT", "sat", "x",  "<",  "S"};
+    std::mt19937 random(3);
+    const Spot spot = EsSpot();
+    for (int i = 0; i < 20000; ++i) {
+        std::string line;
+        for (int k = 0, n = 1 + static_cast<int>(random() % 12); k < n; ++k)
+            line += parts[random() % std::size(parts)];
+        const std::vector<Piece> pieces = RenderSpotText(line, spot, "KP20AA");
+        ASSERT_EQ(pieces.size(), 1U) << line;
+        ASSERT_EQ(pieces[0].Text, BracketedStepByStep(line)) << '"' << line << '"';
+    }
+}
+
+TEST(RenderSpotPieces, AListKeptFromLineToLineHoldsEachLineAsIfAlone) {
+    const Spot es = EsSpot();
+    Spot own = EsSpot();
+    own.Locator1 = "JO62AB";
+    Spot ms = EsSpot();
+    ms.Mode = "MS";
+    Spot far = EsSpot();
+    far.OwnMidDistance = 2000;
+    const std::pair<std::string, const Spot*> lines[] = {
+        {"a long line of text that needs room of its own " + std::string(40, 'x'), &es},
+        {"jo62 short", &own},
+        {"ms", &ms},
+        {"muf 52 then a longer rest of the line " + std::string(30, 'y'), &far},
+        {"", &ms},
+        {"a es b", &es}};
+    std::vector<Piece> kept;
+    for (const auto& [line, spot] : lines) {
+        RenderSpotPieces(line, *spot, "JO62QM", kept);
+        EXPECT_EQ(kept, RenderSpotPieces(line, *spot, "JO62QM")) << line;
     }
 }
 

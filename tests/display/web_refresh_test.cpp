@@ -52,7 +52,14 @@ struct Cycle {
         ASSERT_TRUE(cycle.RefreshWebSpots());
         ASSERT_FALSE(cycle.Running());
     }
-    void Refresh(std::vector<std::string> lines) { Refresh({WebPage::Outcome::New, std::move(lines), {}}); }
+    void Refresh(const std::vector<std::string>& lines) { Refresh(NewPage(lines)); }
+    // Newest first, a minute apart.
+    static WebPage NewPage(const std::vector<std::string>& lines) {
+        WebPage page{WebPage::Outcome::New, {}, {}, {}};
+        for (const std::string& line : lines)
+            page.Lines.push_back({line, Arrival - std::chrono::minutes(page.Lines.size())});
+        return page;
+    }
 
     SpotLog log;
     SpotAnalyser analyser{WebColumns, "JO40AA"};
@@ -74,8 +81,7 @@ struct Cycle {
                           [this] {
                               ++cancels;
                               held = nullptr;
-                          },
-                          [] { return Arrival; }};
+                          }};
 };
 
 TEST(WebRefresh, DrawsEveryPageLineInPageOrderWithItsColoursIntoTheRoutedTabs) {
@@ -94,7 +100,9 @@ TEST(WebRefresh, DrawsEveryPageLineInPageOrderWithItsColoursIntoTheRoutedTabs) {
     EXPECT_EQ(Runs(c.log.Line(2, 0)), (std::vector<Piece>{{ownSquareShown.substr(0, 36), NormalColour},
                                                           {"JO40", HighlightColour},
                                                           {ownSquareShown.substr(40), NormalColour}}));
+    // Each line keeps the time it was spotted.
     EXPECT_EQ(c.log.Line(0, 0).ArrivalUtc, Arrival);
+    EXPECT_EQ(c.log.Line(0, 2).ArrivalUtc, Arrival - std::chrono::minutes(2));
     EXPECT_EQ(c.log.Line(0, 0).Record.Spotter, "QX1AA");
     EXPECT_EQ(c.stages, (std::vector<WebRefreshStage>{WebRefreshStage::Downloading,
                                                       WebRefreshStage::Calculating, WebRefreshStage::Drawn}));
@@ -106,8 +114,12 @@ TEST(WebRefresh, APageThatBringsNothingNewLeavesTheTabsAsTheyAre) {
         WebRefreshStage Stage;
         std::string Failure;
     } cases[] = {
-        {{WebPage::Outcome::Unchanged, {}, {}}, WebRefreshStage::Unchanged, ""},
-        {{WebPage::Outcome::Failed, {}, "the node refused"}, WebRefreshStage::Failed, "the node refused"},
+        {{WebPage::Outcome::Unchanged, {}, {}, {}}, WebRefreshStage::Unchanged, ""},
+        {{WebPage::Outcome::Failed, {}, "the node refused", {}}, WebRefreshStage::Failed, "the node refused"},
+        {{WebPage::Outcome::HttpError, {}, "HTTP 404 Not Found", {}},
+         WebRefreshStage::HttpError,
+         "HTTP 404 Not Found"},
+        {{WebPage::Outcome::NotASpotList, {}, "no JSON", {}}, WebRefreshStage::NotASpotList, "no JSON"},
     };
     for (const auto& test : cases) {
         Cycle c;
@@ -123,7 +135,7 @@ TEST(WebRefresh, APageThatBringsNothingNewLeavesTheTabsAsTheyAre) {
 TEST(WebRefresh, AServerErrorPageReplacesTheTabsWithTheNotice) {
     Cycle c;
     c.Refresh({EsLine});
-    c.Refresh(WebPage{WebPage::Outcome::ServerDown, {}, {}});
+    c.Refresh(WebPage{WebPage::Outcome::ServerDown, {}, {}, {}});
     for (int tab = 0; tab < TabCount; ++tab)
         EXPECT_EQ(TabText(c.log, tab), std::string(WebServerDownNotice) + "\n") << tab;
     EXPECT_EQ(c.stages.back(), WebRefreshStage::ServerDown);
@@ -166,10 +178,55 @@ TEST(WebRefresh, EverySixtiethTickRefreshes) {
     EXPECT_EQ(c.fetches, 2);
 }
 
+TEST(WebRefresh, TheIntervalSetsThePaceOfTimedRefreshes) {
+    Cycle c;
+    c.cycle.SetRefreshInterval(std::chrono::seconds(10));
+    for (int tick = 1; tick < 10; ++tick)
+        c.cycle.TimerTick();
+    EXPECT_EQ(c.fetches, 0);
+    EXPECT_EQ(c.cycle.NextRefreshIn(), std::chrono::seconds(1));
+    c.cycle.TimerTick();
+    EXPECT_EQ(c.fetches, 1);
+    EXPECT_EQ(c.cycle.NextRefreshIn(), std::chrono::seconds(10));
+}
+
+// A server that answers 429 or 503 with Retry-After is left alone for that long: the timed
+// refresh waits for the end of it, and a click meanwhile starts nothing. A wait shorter than
+// the interval changes nothing.
+TEST(WebRefresh, TheServersWaitHoldsBackEveryRefreshUntilItHasPassed) {
+    const struct {
+        std::chrono::seconds Wait;
+        int TicksToNextFetch;
+    } cases[] = {
+        {std::chrono::seconds(150), 150}, {std::chrono::seconds(5), 60}, {std::chrono::seconds(0), 60}};
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.Wait.count());
+        Cycle c;
+        c.Refresh(WebPage{WebPage::Outcome::HttpError, {}, "HTTP 429 Too Many Requests", test.Wait});
+        EXPECT_EQ(c.stages.back(), WebRefreshStage::HttpError);
+        EXPECT_EQ(c.cycle.NextRefreshIn(), std::chrono::seconds(test.TicksToNextFetch));
+        EXPECT_EQ(c.cycle.RefreshWebSpots(), test.Wait < std::chrono::seconds(1));
+        const int fetches = c.fetches;
+        for (int tick = 1; tick < test.TicksToNextFetch; ++tick)
+            c.cycle.TimerTick();
+        EXPECT_EQ(c.fetches, fetches);
+        c.cycle.TimerTick();
+        EXPECT_EQ(c.fetches, fetches + 1);
+    }
+
+    // Stopping the source ends the wait: the next start asks at once.
+    Cycle c;
+    c.Refresh(
+        WebPage{WebPage::Outcome::HttpError, {}, "HTTP 503 Service Unavailable", std::chrono::seconds(600)});
+    EXPECT_FALSE(c.cycle.RefreshWebSpots());
+    c.cycle.Stop();
+    EXPECT_TRUE(c.cycle.RefreshWebSpots());
+}
+
 TEST(WebRefresh, ARefreshAskedForWhileOneRunsIsDropped) {
     Cycle c;
     c.hold = true;
-    c.next = {WebPage::Outcome::New, {EsLine}, {}};
+    c.next = Cycle::NewPage({EsLine});
     ASSERT_TRUE(c.cycle.RefreshWebSpots());
     EXPECT_FALSE(c.cycle.RefreshWebSpots());
     c.cycle.SetRefreshTickCount(59);
@@ -193,7 +250,7 @@ TEST(WebRefresh, AStoppedRefreshCancelsItsFetchAndIgnoresWhatStillComes) {
     c.cycle.Stop();
     EXPECT_FALSE(c.cycle.Running());
     EXPECT_EQ(c.cancels, 1);
-    late({WebPage::Outcome::New, {EsLine}, {}});
+    late(Cycle::NewPage({EsLine}));
     EXPECT_EQ(c.log.LineCount(0), 0U);
     c.hold = false;
     c.Refresh({EsLine});

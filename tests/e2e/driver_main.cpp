@@ -2,8 +2,8 @@
 //
 // Runs the desktop program as velkaro does (the same start-up, event loop, sockets, files
 // and windows) with three things taken from the test instead of the outside world: the web
-// cluster page's address, the file the replay's file dialog returns, and the answers of
-// message boxes and prompts (recorded; a box gets its cancel button's meaning, a prompt
+// feed used when the settings name none, the file the replay's file dialog returns, and the
+// answers of message boxes and prompts (recorded; a box gets its cancel button's meaning, a prompt
 // the next answer given with "answer", or else counts as cancelled). No update page, About
 // window or system proxy is used.
 //
@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
     while (arguments.size() >= 2 &&
            (arguments[0] == "--web-cluster-url" || arguments[0] == "--replay-file")) {
         if (arguments[0] == "--web-cluster-url")
-            environment.WebClusterUrl = arguments[1];
+            environment.DefaultFeedUrl = arguments[1];
         else
             replayFile = QString::fromStdString(arguments[1]);
         arguments.erase(arguments.begin(), arguments.begin() + 2);

@@ -27,7 +27,7 @@ using ::testing::MatchesRegex;
 
 const std::string Black = "#000000";
 const std::string Magenta = "#ff00ff";
-const std::string Grey = "#b0b0b0";
+const std::string Grey = "#767676";
 const QString WebPage = QStringLiteral("/DxSpots.aspx");
 
 std::string FileBytes(const std::filesystem::path& file) {

@@ -29,11 +29,13 @@ using ::testing::IsEmpty;
 const AboutDetails Details{"1.30", "10.01.2025", "https://www.example.org/qx9zzv",
                            "mailto:qx9zzv@example.org"};
 
-TEST(InformationText, FourLinesWithVersionAndDate) {
+TEST(InformationText, LinesWithVersionDateAndTheMapDataCredit) {
     EXPECT_EQ(InformationText(Details), "VELKARO  MUF Calculator\r\n"
                                         "Version V1.30  10.01.2025\r\n"
                                         "\r\n"
-                                        "Made by QX9ZZV for sporadic-E chasers on the VHF bands.");
+                                        "Made by QX9ZZV for sporadic-E chasers on the VHF bands.\r\n"
+                                        "Map coastlines: Micro World Data Bank II (public domain), from Debian's "
+                                        "marble-qt-data (LGPL-2.1+).");
 }
 
 // A label 40 high with a text 20 high: the band lies strictly between 10 and 30.
@@ -138,7 +140,8 @@ TEST(AboutWindow, ShowsItsTextsAndBlueLinks) {
     EXPECT_FALSE(w.isModal());
     EXPECT_EQ(w.Information()->toPlainText().toStdString(),
               "VELKARO  MUF Calculator\nVersion V1.30  10.01.2025\n\n"
-              "Made by QX9ZZV for sporadic-E chasers on the VHF bands.");
+              "Made by QX9ZZV for sporadic-E chasers on the VHF bands.\n" +
+                  std::string(MapDataCredit));
     EXPECT_EQ(w.OkButton()->text(), "&Ok");
     EXPECT_EQ(w.WebPageLink()->text(), "https://www.example.org/qx9zzv");
     EXPECT_EQ(w.MailLink()->text(), "mailto:qx9zzv@example.org");

@@ -1,6 +1,7 @@
 # Installs the build into a fresh DESTDIR under the prefix /usr and checks that every file
 # lands where a Linux desktop and its user look for it, and nothing else is installed.
 # -DBUILD_DIR=<build folder> -DDESTDIR=<scratch folder> -DSHIPPED_LIST=<the compiled-in list>
+# -DMETAINFO=<file name of the AppStream metainfo>
 file(REMOVE_RECURSE "${DESTDIR}")
 execute_process(
     COMMAND ${CMAKE_COMMAND} -E env DESTDIR=${DESTDIR} ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix /usr
@@ -19,6 +20,7 @@ set(expected
     share/icons/hicolor/scalable/apps/velkaro.svg
     share/man/man1/velkaro-analyse.1
     share/man/man1/velkaro.1
+    share/metainfo/${METAINFO}
     share/velkaro/TelnetDXCluster.txt)
 file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${root}" "${DESTDIR}/*")
 list(SORT installed)
@@ -29,7 +31,9 @@ endif()
 
 # The installed programs run from where they are.
 foreach(program velkaro-analyse velkaro)
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${root}/bin/${program} --version
+    # Without any display: --version needs no window system.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM --unset=DISPLAY --unset=WAYLAND_DISPLAY
+            ${root}/bin/${program} --version
         RESULT_VARIABLE result OUTPUT_VARIABLE version ERROR_VARIABLE errors)
     if(NOT result EQUAL 0 OR NOT version MATCHES "^(velkaro )?[0-9]+\\.[0-9]+\n$")
         message(FATAL_ERROR "${program} --version gave ${result}: ${version}${errors}")

@@ -190,14 +190,14 @@ TEST_F(BadFilesTest, AReplayFileOfAGigabyte) {
     }
     chosenFile = path;
     StartLoggedIn();
-    const std::int64_t warmBytes = ResidentBytes();
+    const std::int64_t warmBytes = WarmUp();
     Console().LoadDebugFileButton().click();
     ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == 5000; })) << SpotCount();
     RunEventLoopFor(2s);
     const std::int64_t endBytes = ResidentBytes();
     const int progress = Window().ReplayProgress().value();
-    PrintFigures("replay of a 1 GB file", warmBytes, endBytes,
-                 "progress " + std::to_string(progress / 10) + " % after the spots and 2 s");
+    Report("replay of a 1 GB file", warmBytes, endBytes,
+           "progress " + std::to_string(progress / 10) + " % after the spots and 2 s");
 
     EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, 5000, 5000));
     EXPECT_TRUE(presenter.Shown.empty());
@@ -227,10 +227,10 @@ TEST_F(BadFilesTest, AReplayFileOfBinaryData) {
     chosenFile = path;
     WriteBytes(SettingsFile(), FirstRunFile());
     ASSERT_TRUE(Start({"/FILE"}));
-    const std::int64_t warmBytes = ResidentBytes();
+    const std::int64_t warmBytes = WarmUp();
     ASSERT_TRUE(RunEventLoopUntil([&] { return !program->Replay().Running(); }));
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("replay of binary data", warmBytes, endBytes);
+    Report("replay of binary data", warmBytes, endBytes);
 
     EXPECT_EQ(SpotCount(), spots);
     EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, spots, spots));

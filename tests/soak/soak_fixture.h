@@ -21,8 +21,29 @@ using namespace std::chrono_literals;
 
 // The whole program against the local node and web server, with what a soak case reads
 // back: the spot count the console shows, the spots in the panes, the status line.
+//
+// Every case also reports the largest gap of the event loop since it was warm. The tests
+// only print it; built as bench/soak_gaps_bench (VELKARO_SOAK_GAP_BOUNDS) the cases also
+// hold it to LargestGapBoundMs, a bound that depends on the machine's speed.
 class SoakTest : public ProgramTest {
 protected:
+    // The resident size once the case is warm; the event loop's gaps count from here.
+    std::int64_t WarmUp() {
+        heartbeat.Restart();
+        return ResidentBytes();
+    }
+    // The case's figures, with the largest gap since WarmUp.
+    void Report(const std::string& name, std::int64_t warmBytes, std::int64_t endBytes,
+                std::string more = {}) {
+        const qint64 gap = heartbeat.LargestGapMs();
+        more += (more.empty() ? "" : ", ") + std::string("largest event-loop gap ") + std::to_string(gap) +
+                " ms (bound " + std::to_string(LargestGapBoundMs) + " ms)";
+        PrintFigures(name, warmBytes, endBytes, more);
+#if VELKARO_SOAK_GAP_BOUNDS
+        EXPECT_LE(gap, LargestGapBoundMs) << name << ": the event loop stood still too long";
+#endif
+    }
+
     // Started with a stored call sign and logged in at the node: the status line is yellow,
     // and the width a DXSpider node is asked for after the login has reached the node (a node
     // that hangs up with a line still unread resets the connection, and what it sent is lost).
@@ -33,10 +54,16 @@ protected:
         ASSERT_TRUE(RunEventLoopUntil([&] { return node.ReceivedLines().size() == 2; }));
     }
 
-    TelnetConsole& Console() { return program->Console(); }
-    TelnetSettings NodeSettings() const { return {"DA0BCC", "127.0.0.1", node.PortText(), "DL1ABC"}; }
+    TelnetConsole& Console() {
+        return program->Console();
+    }
+    TelnetSettings NodeSettings() const {
+        return {"DA0BCC", "127.0.0.1", node.PortText(), "DL1ABC"};
+    }
     // The number of spot lines handed on, as the console shows it.
-    std::int64_t SpotCount() { return Console().SpotCountField().text().toLongLong(); }
+    std::int64_t SpotCount() {
+        return Console().SpotCountField().text().toLongLong();
+    }
 
     // The numbers of the soak spots in a tab, top to bottom.
     std::vector<int> MarksIn(int tab) {
@@ -54,7 +81,7 @@ protected:
     void StartWeb(const QUrl& page) {
         WriteBytes(SettingsFile(), FirstRunFile("!NOCALL!"));
         ProgramEnvironment environment = Environment();
-        environment.WebClusterUrl = page.toString().toStdString();
+        environment.DefaultFeedUrl = page.toString().toStdString();
         ProgramHooks hooks;
         hooks.Presenter = &presenter;
         hooks.EndProgram = [this] { ++endCount; };
@@ -65,7 +92,9 @@ protected:
         ASSERT_TRUE(program);
         ASSERT_EQ(program->Mode(), SourceMode::Web);
     }
-    bool RefreshDone() { return !program->WebCycle().Running(); }
+    bool RefreshDone() {
+        return !program->WebCycle().Running();
+    }
 
     // Spots first to last, fed to the node's connection a few at a time.
     StreamFeeder::Source SpotSource(int first, int last) {
@@ -76,6 +105,8 @@ protected:
             return piece;
         };
     }
+
+    Heartbeat heartbeat;
 };
 
 // The numbers from first to last, in order.

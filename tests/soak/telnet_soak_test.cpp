@@ -35,15 +35,15 @@ TEST_F(TelnetSoakTest, AHundredThousandSpotsAsFastAsTheSocketTakesThem) {
         ThreadedFeeder feeder(NodeDescriptor(), SpotSource(1, warmUp));
         ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == warmUp; })) << SpotCount();
     }
-    const std::int64_t warmBytes = ResidentBytes();
+    const std::int64_t warmBytes = WarmUp();
     QElapsedTimer clock;
     clock.start();
     ThreadedFeeder feeder(NodeDescriptor(), SpotSource(warmUp + 1, total));
     ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == total; })) << SpotCount();
     const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures(std::to_string(total) + " spots", warmBytes, endBytes,
-                 std::to_string(static_cast<long long>((total - warmUp) / seconds)) + " spots/s");
+    Report(std::to_string(total) + " spots", warmBytes, endBytes,
+           std::to_string(static_cast<long long>((total - warmUp) / seconds)) + " spots/s");
 
     for (int tab = 0; tab < TabCount; ++tab)
         EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(tab), tab, total, 20000)) << "tab " << tab;
@@ -55,7 +55,7 @@ TEST_F(TelnetSoakTest, AHundredThousandSpotsAsFastAsTheSocketTakesThem) {
 
 TEST_F(TelnetSoakTest, ANodeThatDropsTheConnectionInTheMiddleOfALine) {
     StartLoggedIn();
-    const std::int64_t warmBytes = ResidentBytes();
+    const std::int64_t warmBytes = WarmUp();
     const int spots = 5000;
     // The frequency of the last line came whole, its DX call did not.
     const std::string cut = SoakSpot(spots + 1).substr(0, 32);
@@ -75,7 +75,7 @@ TEST_F(TelnetSoakTest, ANodeThatDropsTheConnectionInTheMiddleOfALine) {
     node.DropConnection();
     ASSERT_TRUE(RunEventLoopUntil([&] { return !program->Telnet().TelnetConnected(); }));
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("connection dropped mid-line", warmBytes, endBytes);
+    Report("connection dropped mid-line", warmBytes, endBytes);
 
     // Every whole spot, and the cut one, which is a spot as far as it goes.
     EXPECT_EQ(SpotCount(), spots + 1);
@@ -116,7 +116,7 @@ TEST_F(TelnetSoakTest, TenMegabytesWithoutALineEnd) {
     StartLoggedIn();
     node.Send(SoakSpots(1, 10));
     ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == 10; }));
-    const std::int64_t warmBytes = ResidentBytes();
+    const std::int64_t warmBytes = WarmUp();
     {
         ThreadedFeeder feeder(NodeDescriptor(), EndlessLine(10 * 1024 * 1024));
         ASSERT_TRUE(RunEventLoopUntil([&] { return feeder.Done(); }));
@@ -124,7 +124,7 @@ TEST_F(TelnetSoakTest, TenMegabytesWithoutALineEnd) {
     node.Send("\r\n" + SoakSpots(11, 20));
     ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == 20; })) << SpotCount();
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("10 MB without a line end", warmBytes, endBytes);
+    Report("10 MB without a line end", warmBytes, endBytes);
 
     EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, 20, 20));
     EXPECT_TRUE(StatusConnected()) << StatusText();
@@ -152,7 +152,7 @@ std::string Junk(std::mt19937& random, std::size_t length) {
 
 TEST_F(TelnetSoakTest, RandomBytesWithNulAndInvalidUtf8) {
     StartLoggedIn();
-    const std::int64_t warmBytes = ResidentBytes();
+    const std::int64_t warmBytes = WarmUp();
     const int spots = 5000 / SlowBuildFactor;
     {
         ThreadedFeeder feeder(NodeDescriptor(), [n = 0, random = std::mt19937(20260618)]() mutable {
@@ -173,7 +173,7 @@ TEST_F(TelnetSoakTest, RandomBytesWithNulAndInvalidUtf8) {
         ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == spots; })) << SpotCount();
     }
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("random bytes", warmBytes, endBytes);
+    Report("random bytes", warmBytes, endBytes);
 
     EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, spots, spots));
     // The comment with the odd bytes is shown as Windows-1252, NUL and all.
@@ -192,7 +192,7 @@ TEST_F(TelnetSoakTest, ANodeThatStopsAnswering) {
     StartLoggedIn();
     node.Send(SoakSpots(1, 100));
     ASSERT_TRUE(RunEventLoopUntil([&] { return SpotCount() == 100; }));
-    const std::int64_t warmBytes = ResidentBytes();
+    const std::int64_t warmBytes = WarmUp();
     node.StopAnswering();
     Console().SendButton().click();
     ASSERT_TRUE(RunEventLoopUntil([&] { return node.ReceivedLines().size() == 3; })); // call, width, command
@@ -206,7 +206,7 @@ TEST_F(TelnetSoakTest, ANodeThatStopsAnswering) {
     ASSERT_TRUE(RunEventLoopUntil([&] { return node.ConnectionCount() == 2; }));
     RunEventLoopFor(2s);
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("node stops answering", warmBytes, endBytes);
+    Report("node stops answering", warmBytes, endBytes);
     EXPECT_EQ(StatusText(), TryingToConnectCaption(NodeSettings()));
     EXPECT_EQ(BackgroundOf(Status()), QColor(255, 255, 255));
     EXPECT_EQ(Console().ConnectionLabel().text(), " Connected");

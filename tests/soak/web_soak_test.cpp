@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "sources/feed_format.h"
 #include "tests/soak/soak_fixture.h"
 #include "tests/support/misbehaving_web_server.h"
 
@@ -43,11 +44,11 @@ TEST_F(WebSoakTest, AnAnswerCutShortInTheMiddleOfALine) {
     const std::size_t cutAt = page.find(WebSoakLine(320)) + 15; // inside the frequency of line 320
     server.SetAnswer(
         MisbehavingWebServer::CutShort(QByteArray::fromStdString(page), static_cast<qsizetype>(cutAt)));
-    const std::int64_t warmBytes = ResidentBytes();
+    const std::int64_t warmBytes = WarmUp();
     RefreshNow();
     ASSERT_TRUE(RunEventLoopUntil([&] { return RefreshDone(); }));
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("web answer cut short", warmBytes, endBytes);
+    Report("web answer cut short", warmBytes, endBytes);
 
     // The lines that came whole, and not the one cut in two (it would read 0.144 MHz).
     EXPECT_EQ(MarksIn(0), Numbers(201, 319));
@@ -77,14 +78,15 @@ TEST_F(WebSoakTest, AGigabyteAnswer) {
                 piece += WebSoakLine(++n % 200 + 1);
             return piece;
         }));
-        const std::int64_t warmBytes = ResidentBytes();
+        const std::int64_t warmBytes = WarmUp();
         RefreshNow();
         ASSERT_TRUE(RunEventLoopUntil([&] { return RefreshDone(); }));
         const std::int64_t endBytes = ResidentBytes();
-        PrintFigures(std::string("web answer of 1 GB, ") + (announced ? "length announced" : "no length"),
-                     warmBytes, endBytes, std::to_string(server.BytesSent() / 1024) + " kB sent in all");
+        Report(std::string("web answer of 1 GB, ") + (announced ? "length announced" : "no length"),
+               warmBytes, endBytes, std::to_string(server.BytesSent() / 1024) + " kB sent in all");
 
         EXPECT_TRUE(presenter.Shown.empty()); // one line in the status line, no box
+        EXPECT_TRUE(StatusText().starts_with(NotASpotListNotice)) << StatusText();
         EXPECT_NE(StatusText().find("the page " + server.Url(PageTarget).toString().toStdString() +
                                     " is larger than 8 MB and has not been read"),
                   std::string::npos)
@@ -101,7 +103,7 @@ TEST_F(WebSoakTest, ASlowAnswer) {
     StartWithAPage();
     // Some 20 kB in pieces of 500 bytes, one every 50 ms: two seconds for the page.
     server.SetAnswer(MisbehavingWebServer::Trickle(Page(201, 400), 500, 50));
-    const std::int64_t warmBytes = ResidentBytes();
+    const std::int64_t warmBytes = WarmUp();
     RefreshNow();
     RunEventLoopFor(1s);
     // Half-way: the activity label says what is going on, the tabs keep the last page.
@@ -110,7 +112,7 @@ TEST_F(WebSoakTest, ASlowAnswer) {
     EXPECT_EQ(MarksIn(0), Numbers(1, 200));
     ASSERT_TRUE(RunEventLoopUntil([&] { return RefreshDone(); }));
     const std::int64_t endBytes = ResidentBytes();
-    PrintFigures("slow web answer", warmBytes, endBytes);
+    Report("slow web answer", warmBytes, endBytes);
 
     EXPECT_EQ(MarksIn(0), Numbers(201, 400));
     EXPECT_FALSE(Window().ActivityWidget().isVisible());

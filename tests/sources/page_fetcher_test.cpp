@@ -1,6 +1,8 @@
 #include "sources/page_fetcher.h"
 
 #include <QSignalSpy>
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTest>
 #include <QTimer>
 
@@ -213,6 +215,53 @@ TEST(FetchPage, ABodyCutShortKeepsOnlyItsCompleteLines) {
     EXPECT_TRUE(result->Opened);
     EXPECT_EQ(result->Body, "<pre>QX1AA  50313.0 QZ2BB<br>\nQX3CC  144300.0 QZ4DD<br>\n");
     EXPECT_EQ(f.Attempts(), 1);
+}
+
+// The system's certificates with the test CA beside them, for as long as it lives.
+class TrustingTheTestCa {
+public:
+    TrustingTheTestCa() : before_(QSslConfiguration::defaultConfiguration()) {
+        QSslConfiguration trusting = before_;
+        trusting.addCaCertificate(TestCertificateAuthority());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustingTheTestCa() { QSslConfiguration::setDefaultConfiguration(before_); }
+    TrustingTheTestCa(const TrustingTheTestCa&) = delete;
+    TrustingTheTestCa& operator=(const TrustingTheTestCa&) = delete;
+
+private:
+    QSslConfiguration before_;
+};
+
+// HTTPS through Qt's TLS backend: a server whose certificate verifies is read; one whose
+// certificate does not is refused at once with the reason, and never asked anything.
+TEST(FetchPage, HttpsIsReadWhenTheCertificateVerifiesAndNeverOtherwise) {
+    ASSERT_TRUE(QSslSocket::supportsSsl()) << "no TLS backend: run scripts/install-deps";
+    HttpTestServer server(TestTlsIdentity());
+    server.Serve("/spots", HttpResponse::Page("secure spots"));
+    ASSERT_EQ(server.Url("/spots").scheme(), "https");
+    {
+        Fetch f;
+        const auto result = f.Get(server.Url("/spots"));
+        ASSERT_TRUE(result);
+        EXPECT_FALSE(result->Opened);
+        EXPECT_EQ(result->Body, "");
+        EXPECT_THAT(result->Failure, HasSubstr("certificate"));
+        EXPECT_EQ(f.Attempts(), 1);
+        EXPECT_EQ(server.RequestCount("/spots"), 0);
+    }
+    const TrustingTheTestCa trusting;
+    for (const QString& host : {QStringLiteral("127.0.0.1"), QStringLiteral("localhost")}) {
+        Fetch f;
+        QUrl url = server.Url("/spots");
+        url.setHost(host);
+        const auto result = f.Get(url);
+        ASSERT_TRUE(result);
+        EXPECT_TRUE(result->Opened) << result->Failure;
+        EXPECT_EQ(result->HttpStatus, 200);
+        EXPECT_EQ(result->Body, "secure spots");
+    }
+    EXPECT_EQ(server.RequestCount("/spots"), 2);
 }
 
 } // namespace

@@ -20,11 +20,13 @@ using testing::Runs;
 using testing::WaitForEvent;
 
 using namespace std::chrono_literals;
+using std::chrono::June;
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
 const QString PagePath = "/DxSpots.aspx";
+constexpr std::chrono::sys_seconds FetchedAt = std::chrono::sys_days{2024y / June / 15} + 13h;
 
 // The lines of fixtures/web/spots.html as the tabs show them.
 const std::string EsShown = Columns({{1, "QX1AA"},
@@ -44,11 +46,12 @@ const std::string BlankShown = "    \n";
 
 struct WebSource {
     explicit WebSource(QUrl url, std::chrono::milliseconds timeout = PageFetcher::DefaultTransferTimeout)
-        : fetcher(timeout), page(fetcher, std::move(url)) {
+        : fetcher(timeout), page(fetcher, std::move(url), [this] { return now; }) {
         cycle.OnStage = [this](WebRefreshStage stage, const std::string& failure) {
             stages.push_back(stage);
             lastFailure = failure;
         };
+        cycle.OnNewSpot = [this](const LogLine& line) { received.push_back(line.Record.Spotter); };
     }
     explicit WebSource(const HttpTestServer& server)
         : WebSource(server.Url(PagePath + "?count=200&range=3")) {}
@@ -62,15 +65,17 @@ struct WebSource {
         return static_cast<int>(std::count(stages.begin(), stages.end(), WebRefreshStage::Drawn));
     }
 
+    std::chrono::sys_seconds now = FetchedAt;
     SpotLog log;
     SpotAnalyser analyser{WebColumns, "JO40AA"};
     PageFetcher fetcher;
     WebClusterPage page;
     std::vector<WebRefreshStage> stages;
     std::string lastFailure;
+    std::vector<std::string> received; // the spotters of the spots told as new, in order
     WebRefreshCycle cycle{log, analyser,
                           [this](std::function<void(WebPage)> done) { page.FetchSpotLines(std::move(done)); },
-                          [this] { page.Cancel(); }, [] { return std::chrono::sys_seconds{}; }};
+                          [this] { page.Cancel(); }};
 };
 
 TEST(WebClusterRefresh, ShowsThePagesSpotLinesInPageOrderWithTheirColours) {
@@ -133,10 +138,14 @@ TEST(WebClusterRefresh, AnErrorPageShowsTheNoticeUntilTheServerIsBack) {
             EXPECT_EQ(web.Shown(tab), "The Webserver may be down !\n") << c.Name << " tab " << tab;
         EXPECT_EQ(web.stages.back(), WebRefreshStage::ServerDown) << c.Name;
 
-        // Once the server is back, its page replaces the notice, even if it has not changed.
+        // Once the server is back, its page replaces the notice, even if it has not changed;
+        // its spots were received before and are not told again.
+        const std::vector<std::string> received = web.received;
+        EXPECT_FALSE(received.empty());
         server.Serve(PagePath, HttpResponse::Page(FixtureBytes("web/spots.html")));
         web.Refresh();
         EXPECT_EQ(web.Shown(2), OwnSquareShown) << c.Name;
+        EXPECT_EQ(web.received, received) << c.Name;
     }
 }
 
@@ -270,6 +279,184 @@ TEST(WebClusterRefresh, TheTimerRefreshesOnTheSixtiethTick) {
     EXPECT_EQ(server.Requests().size(), 1U);
     EXPECT_EQ(web.cycle.RefreshTickCount(), 0);
     EXPECT_EQ(web.Shown(3), EsShown);
+}
+
+} // namespace
+} // namespace velkaro
+
+namespace velkaro {
+namespace {
+
+using std::chrono::sys_days;
+using std::chrono::sys_seconds;
+
+// A feed's spot as the tabs show it: the web columns, the comment's end cut at column 69, two
+// blanks, the time and the two empty tail fields. Columns count characters.
+std::string FeedShown(const std::string& spotter, const std::string& kHz, const std::string& dxCall,
+                      const std::string& comment, const std::string& hhmm,
+                      const std::string& esColumns = "") {
+    std::string line = Columns({{1, spotter}, {13, kHz}, {24, dxCall}, {37, comment}});
+    const auto characters =
+        std::count_if(line.begin(), line.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    line.append(static_cast<std::size_t>(69 - characters), ' ');
+    return line + "  " + hhmm + "  " + esColumns + "\n";
+}
+
+const std::string JsonEs = FeedShown("QX1AA", "50313.0", "QZ2BB", "JN58KH<ES>IM78AB tnx fb", "1246",
+                                     "    MUF= 52MHz@JN03  FOT= 50MHz -> IM86 AZ=216 EL=  3");
+const std::string JsonTwoMetre =
+    FeedShown("QX3CC", "144300.0", "QZ4DD", "JO40XY <ES> 59 \"loud\" & stable", "1245");
+const std::string JsonNullInfo = FeedShown("QX5EE", "50110.0", "QZ6FF", "", "1244");
+const std::string JsonNonAscii = FeedShown("QX7GG", "28074.5", "QZ8HH", "Grüße aus Köln, Ελλάδα 73", "1243");
+const std::string JsonLowerCase = FeedShown("QX9II", "50125.0", "QZ1JJ", "jn49<es>in80", "2359",
+                                            "    MUF= 57MHz@JN15  FOT= 50MHz -> IN80 AZ=220 EL=  6");
+const std::string CsvCaret = FeedShown("QX3CC", "144300.0", "QZ4DD", "JN58KH <ES> IM78AB ^_^ 59", "1245",
+                                       "    MUF=150MHz@JN03  FOT=144MHz -> IM86 AZ=216 EL=  3");
+const std::string CsvOneLocator = FeedShown("QX5EE", "50110.0", "QZ6FF", "JO40XY up 2", "1244");
+const std::string CsvEmpty = FeedShown("QX7GG", "28074.5", "QZ8HH", "", "1243");
+const std::string CsvNonAscii = FeedShown("QX9II", "7010.0", "QZ1JJ", "Grüße aus Köln 73 & \"gl\"", "2359");
+
+QUrl FeedUrl(const HttpTestServer& server) {
+    return server.Url("/api/v1/spots?limit=200");
+}
+
+// Each feed's answer, whatever its content type, is shown newest first in the web columns,
+// every spot in the tabs it is routed to and with the time it was spotted.
+TEST(WebFeedRefresh, EachFormatShowsItsSpotsInTheTabs) {
+    const struct {
+        std::string Name;
+        HttpResponse Response;
+        std::vector<std::string> All;
+        std::string Es;
+        sys_seconds NewestTime;
+        sys_seconds OldestTime;
+    } cases[] = {
+        {"DX Summit",
+         HttpResponse::Typed(FixtureBytes("feeds/dxsummit_spots.json"), "text/html"),
+         {JsonEs, JsonTwoMetre, JsonNullInfo, JsonNonAscii, JsonLowerCase},
+         JsonEs + JsonTwoMetre + JsonLowerCase,
+         sys_days{2024y / June / 15} + 12h + 46min + 7s,
+         sys_days{2024y / June / 14} + 23h + 59min + 59s},
+        {"HamQTH",
+         HttpResponse::Typed(FixtureBytes("feeds/hamqth_spots.csv"), "text/plain"),
+         {JsonEs, CsvCaret, CsvOneLocator, CsvEmpty, CsvNonAscii},
+         JsonEs + CsvCaret,
+         sys_days{2024y / June / 15} + 12h + 46min,
+         sys_days{2024y / June / 14} + 23h + 59min},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HttpTestServer server;
+        server.Serve("/api/v1/spots", c.Response);
+        WebSource web(FeedUrl(server));
+        web.Refresh();
+        ASSERT_EQ(web.stages.back(), WebRefreshStage::Drawn);
+        std::string all;
+        for (const std::string& line : c.All)
+            all += line;
+        EXPECT_EQ(web.Shown(0), all);
+        EXPECT_EQ(web.Shown(3), c.Es);
+        EXPECT_EQ(web.Shown(2), c.All[1]); // the 2 m spot
+        EXPECT_EQ(web.log.Line(0, 0).ArrivalUtc, c.NewestTime);
+        EXPECT_EQ(web.log.Line(0, 4).ArrivalUtc, c.OldestTime);
+        EXPECT_EQ(web.page.ShownFormat(),
+                  c.Name == "HamQTH" ? FeedFormat::HamQthCsv : FeedFormat::DxSummitJson);
+    }
+}
+
+// A feed's answer is drawn when it lists a spot not listed before: the same list again, or
+// one that has only lost its oldest spots, leaves the tabs as they are.
+TEST(WebFeedRefresh, AnAnswerIsDrawnWhenItBringsANewSpot) {
+    HttpTestServer server;
+    WebSource web(FeedUrl(server));
+    const auto answer = [&](const QByteArray& body) {
+        server.Serve("/api/v1/spots", HttpResponse::Typed(body, "application/json"));
+        web.Refresh();
+        return web.stages.back();
+    };
+    // An empty list at the start says so.
+    EXPECT_EQ(answer("[]"), WebRefreshStage::Drawn);
+    EXPECT_EQ(web.Shown(0), std::string(NoSpotsNotice) + "\n");
+
+    const QByteArray first = FixtureBytes("feeds/dxsummit_refresh_1.json");
+    EXPECT_EQ(answer(first), WebRefreshStage::Drawn);
+    EXPECT_EQ(web.log.LineCount(0), 3U);
+    EXPECT_EQ(answer(first), WebRefreshStage::Unchanged);
+    // Each spot received is told once, oldest first.
+    EXPECT_EQ(web.received, (std::vector<std::string>{"QX5EE", "QX3CC", "QX1AA"}));
+
+    // Ids 103 and 104 are new; 100 has gone.
+    EXPECT_EQ(answer(FixtureBytes("feeds/dxsummit_refresh_2.json")), WebRefreshStage::Drawn);
+    EXPECT_EQ(web.received, (std::vector<std::string>{"QX5EE", "QX3CC", "QX1AA", "QX7GG", "QX9II"}));
+    const std::vector<std::string> second = testing::TabLines(web.log, 0);
+    ASSERT_EQ(second.size(), 4U);
+    EXPECT_TRUE(second[0].starts_with("QX9II       50125.0")) << second[0];
+    EXPECT_TRUE(second[3].starts_with("QX3CC       50150.0")) << second[3];
+
+    // Nothing above 104: an older list, or none, brings nothing new.
+    EXPECT_EQ(answer(first), WebRefreshStage::Unchanged);
+    EXPECT_EQ(answer("[]"), WebRefreshStage::Unchanged);
+    EXPECT_EQ(testing::TabLines(web.log, 0), second);
+
+    // HamQTH numbers no spots: a line not seen before is new.
+    const QByteArray csv = FixtureBytes("feeds/hamqth_spots.csv");
+    const QByteArray older = csv.mid(csv.indexOf('\n') + 1);
+    server.Serve("/dxc", HttpResponse::Typed(older, "text/plain"));
+    WebSource ham(server.Url("/dxc"));
+    ham.Refresh();
+    EXPECT_EQ(ham.log.LineCount(0), 4U);
+    ham.Refresh();
+    EXPECT_EQ(ham.stages.back(), WebRefreshStage::Unchanged);
+    server.Serve("/dxc", HttpResponse::Typed(csv, "text/plain"));
+    ham.Refresh();
+    EXPECT_EQ(ham.stages.back(), WebRefreshStage::Drawn);
+    EXPECT_EQ(ham.log.LineCount(0), 5U);
+}
+
+// Whatever went wrong, the tabs keep the last list; the stage and its words say what it was.
+TEST(WebFeedRefresh, ABadAnswerKeepsWhatIsShown) {
+    const QByteArray json = FixtureBytes("feeds/dxsummit_spots.json");
+    const QByteArray csv = FixtureBytes("feeds/hamqth_spots.csv");
+    const struct {
+        std::string Name;
+        HttpResponse Response;
+        WebRefreshStage Stage;
+        std::string Failure;
+        std::chrono::seconds NextRefreshIn;
+    } cases[] = {
+        {"cut JSON", HttpResponse::CutShort(json, json.size() / 2, "application/json"),
+         WebRefreshStage::NotASpotList, "the answer was cut short", 60s},
+        {"cut CSV", HttpResponse::CutShort(csv, csv.indexOf("QX5EE"), "text/plain"),
+         WebRefreshStage::NotASpotList, "the answer was cut short", 60s},
+        {"malformed JSON", HttpResponse::Typed(FixtureBytes("feeds/dxsummit_cut.json"), "application/json"),
+         WebRefreshStage::NotASpotList, "no JSON", 60s},
+        {"JSON of the wrong shape",
+         HttpResponse::Typed(FixtureBytes("feeds/dxsummit_error.json"), "application/json"),
+         WebRefreshStage::NotASpotList, "a JSON object, not a list", 60s},
+        {"rate limited",
+         HttpResponse::TooManyRequests("120", FixtureBytes("feeds/rate_limited.json"), "application/json"),
+         WebRefreshStage::HttpError, "HTTP 429 Too Many Requests", 120s},
+        {"not found", HttpResponse::Page("gone", 404), WebRefreshStage::HttpError, "HTTP 404 Not Found", 60s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        HttpTestServer server;
+        server.Serve("/api/v1/spots", HttpResponse::Typed(json, "application/json"));
+        WebSource web(FeedUrl(server));
+        web.Refresh();
+        const std::string shown = web.Shown(0);
+        ASSERT_EQ(web.log.LineCount(0), 5U);
+
+        server.Serve("/api/v1/spots", c.Response);
+        web.Refresh();
+        EXPECT_EQ(web.stages.back(), c.Stage);
+        EXPECT_THAT(web.lastFailure, HasSubstr(c.Failure));
+        EXPECT_EQ(web.Shown(0), shown);
+        EXPECT_EQ(web.cycle.NextRefreshIn(), c.NextRefreshIn);
+        // The server's wait holds a click back too.
+        EXPECT_EQ(web.cycle.RefreshWebSpots(), c.NextRefreshIn == 60s);
+        ASSERT_TRUE(WaitForEvent([&] { return !web.cycle.Running(); }));
+    }
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "tests/support/http_test_server.h"
 
 #include <QFile>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -84,14 +86,40 @@ HttpResponse HttpResponse::CutShort(QByteArray body, qsizetype cutAfter, QByteAr
     return response;
 }
 
-HttpTestServer::HttpTestServer() {
-    if (!server_.listen(QHostAddress::LocalHost, 0))
+TlsIdentity TestTlsIdentity() {
+    return {QSslCertificate(FixtureBytes("tls/server.crt")),
+            QSslKey(FixtureBytes("tls/server.key"), QSsl::Rsa)};
+}
+
+QSslCertificate TestCertificateAuthority() {
+    return QSslCertificate(FixtureBytes("tls/test_ca.crt"));
+}
+
+HttpTestServer::HttpTestServer() : server_(std::make_unique<QTcpServer>()) {
+    Listen();
+}
+
+HttpTestServer::HttpTestServer(const TlsIdentity& tls) {
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(tls.Certificate);
+    configuration.setPrivateKey(tls.Key);
+    server->setSslConfiguration(configuration);
+    server_ = std::move(server);
+    Listen();
+}
+
+void HttpTestServer::Listen() {
+    if (!server_->listen(QHostAddress::LocalHost, 0))
         throw std::runtime_error("test server cannot listen");
-    connect(&server_, &QTcpServer::newConnection, this, &HttpTestServer::Accept);
+    // A TLS connection is pending once its handshake is done.
+    connect(server_.get(), &QTcpServer::pendingConnectionAvailable, this, &HttpTestServer::Accept);
 }
 
 QUrl HttpTestServer::Url(const QString& target) const {
-    return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(Port()).arg(target));
+    const bool tls = dynamic_cast<const QSslServer*>(server_.get()) != nullptr;
+    return QUrl(
+        QStringLiteral("%1://127.0.0.1:%2%3").arg(tls ? "https" : "http").arg(Port()).arg(target));
 }
 
 void HttpTestServer::Serve(const QString& path, HttpResponse response) { responses_[path] = std::move(response); }
@@ -109,7 +137,7 @@ quint16 HttpTestServer::RefusedPort() {
 }
 
 void HttpTestServer::Accept() {
-    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+    while (QTcpSocket* socket = server_->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
             if (socket->property("answered").toBool())

@@ -2,10 +2,13 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include <QByteArray>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QString>
 #include <QTcpServer>
 #include <QUrl>
@@ -34,13 +37,26 @@ struct HttpResponse {
     static HttpResponse CutShort(QByteArray body, qsizetype cutAfter, QByteArray contentType);
 };
 
+// A certificate with its key, for a server that speaks HTTPS.
+struct TlsIdentity {
+    QSslCertificate Certificate;
+    QSslKey Key;
+};
+// The certificate of fixtures/tls for 127.0.0.1 and localhost, signed by the test CA.
+TlsIdentity TestTlsIdentity();
+// The CA of fixtures/tls, which no system trusts.
+QSslCertificate TestCertificateAuthority();
+
 // Responsible for a small HTTP/1.1 server on 127.0.0.1 (a free port) that answers GET
-// requests by path, one request per connection, and records what it was asked.
+// requests by path, one request per connection, and records what it was asked; over TLS
+// when it is given an identity.
 class HttpTestServer : public QObject {
 public:
     HttpTestServer();
-    quint16 Port() const { return server_.serverPort(); }
-    // "http://127.0.0.1:port" followed by target (a path, with a query if wanted).
+    explicit HttpTestServer(const TlsIdentity& tls);
+    quint16 Port() const { return server_->serverPort(); }
+    // "http://127.0.0.1:port" (https when over TLS) followed by target (a path, with a query
+    // if wanted).
     QUrl Url(const QString& target) const;
     void Serve(const QString& path, HttpResponse response);
 
@@ -52,9 +68,10 @@ public:
     static quint16 RefusedPort();
 
 private:
+    void Listen();
     void Accept();
 
-    QTcpServer server_;
+    std::unique_ptr<QTcpServer> server_;
     std::map<QString, HttpResponse> responses_;
     std::vector<QByteArray> requests_;
     std::vector<QString> paths_;

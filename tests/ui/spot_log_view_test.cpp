@@ -90,6 +90,51 @@ TEST(SpotLogView, PaintsEachPieceInItsColourInAFixedPitchFont) {
     EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1), QColor(Qt::white));
 }
 
+// The leftmost column of dark pixels in the image, or -1.
+int FirstInk(const QImage& image) {
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) return x;
+    return -1;
+}
+
+// The heading sits above the text, outside what scrolls up and down, and its characters stand
+// over the text's columns, also once the text is scrolled sideways.
+TEST(SpotLogView, TheHeadingStandsOverTheColumns) {
+    ShownView shown;
+    const std::string text = "            Spotter   kHz"; // still in view once scrolled
+    shown.log.AddNewest(TextLine(text + std::string(200, ' ') + "end"));
+    shown.view.SetHeading(QString::fromStdString(text));
+    shown.Settle();
+    auto* bar = shown.view.findChild<QWidget*>("columnHeading");
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->geometry().bottom() + 1, shown.view.viewport()->geometry().top());
+    EXPECT_EQ(bar->geometry().left(), shown.view.viewport()->geometry().left());
+    EXPECT_GE(bar->height(), shown.view.fontMetrics().height());
+
+    const auto rowImage = [&] {
+        const int lineHeight = shown.view.fontMetrics().lineSpacing();
+        return shown.view.viewport()
+            ->grab(QRect(0, Margin, shown.view.viewport()->width(), lineHeight))
+            .toImage();
+    };
+    const int headingInk = FirstInk(bar->grab().toImage());
+    ASSERT_GT(headingInk, 0);
+    EXPECT_EQ(headingInk, FirstInk(rowImage()));
+
+    ASSERT_GT(shown.view.horizontalScrollBar()->maximum(), 30);
+    shown.view.horizontalScrollBar()->setValue(30);
+    QApplication::processEvents();
+    const int scrolledInk = FirstInk(bar->grab().toImage());
+    EXPECT_EQ(scrolledInk, headingInk - 30);
+    EXPECT_EQ(scrolledInk, FirstInk(rowImage()));
+
+    shown.view.SetHeading({});
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_EQ(shown.view.viewport()->geometry().top(), shown.view.frameWidth());
+}
+
 TEST(SpotLogView, SelectsWithTheMouseAndCopiesWhatIsSelected) {
     ShownView shown;
     shown.log.AddNewest(TextLine("DL1ABC  50110.0 EA7ABC   JN58KH<ES>IM76AB"));

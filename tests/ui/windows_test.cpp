@@ -29,9 +29,10 @@ TEST(MainWindow, OpensWithTabsForAWholeSpotLineAndLetsThemFollowTheWindow) {
     EXPECT_GE(window.TabView(0).sizeHint().width(), 122 * metrics.horizontalAdvance(QLatin1Char('M')));
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     EXPECT_EQ(window.width(), std::min(window.sizeHint().width(), screen.width()));
-    EXPECT_EQ(window.Tabs().count(), 4);
+    EXPECT_EQ(window.Tabs().count(), 5);
     EXPECT_EQ(window.Tabs().tabText(0), "All");
     EXPECT_EQ(window.Tabs().tabText(3), "Es");
+    EXPECT_EQ(window.Tabs().tabText(MapTab), "Map");
     const QSize before = window.TabView(0).size();
     window.resize(window.size() + QSize(200, 100));
     QTest::qWait(10);

@@ -1,0 +1,64 @@
+#include "propagation/foes_estimate.h"
+
+#include <algorithm>
+
+namespace velkaro {
+
+namespace {
+
+constexpr std::chrono::minutes MinTrendSpan{3};
+
+double AgeMinutes(const Path& path, std::chrono::sys_seconds now) {
+    return std::chrono::duration<double, std::ratio<60>>(now - path.LastSeen).count();
+}
+
+} // namespace
+
+// Each path proves foEs ≥ f / sec φ(L) when it was heard, and the layer can only have fallen
+// since at a limited rate, so an older bound still proves a little less (it fades by
+// FoEsFadeMHzPerMinute) rather than counting fully until it leaves the window and then not at
+// all. Only paths near the skip distance come close to foEs: longer ones on the same band meet
+// the layer at a flatter angle and prove less, so even the highest bound falls short, by about as
+// much as the bounds below it are spaced. The estimate adds to the highest bound the mean gap
+// between the SpacingBounds highest. Before that, 2 m bounds above MaxPlausibleFoEsMHz are
+// dropped, and a 2 m bound on top is dropped too, so that one stray 2 m spot (meteor scatter, a
+// wrong locator) cannot lift a cloud on its own; a cloud of a single 2 m path keeps its bound.
+double EstimateFoEsMHz(const std::vector<const Path*>& paths, std::chrono::sys_seconds now) {
+    struct Bound {
+        double MHz;
+        bool Is2m;
+    };
+    std::vector<Bound> bounds;
+    for (const Path* path : paths) {
+        const bool is2m = path->BandMHz == 144;
+        if (is2m && path->FoEsBoundMHz > MaxPlausibleFoEsMHz) continue;
+        bounds.push_back({path->FoEsBoundMHz - FoEsFadeMHzPerMinute * AgeMinutes(*path, now), is2m});
+    }
+    std::sort(bounds.begin(), bounds.end(), [](const Bound& a, const Bound& b) { return a.MHz > b.MHz; });
+    if (bounds.size() > 1 && bounds.front().Is2m) bounds.erase(bounds.begin());
+    if (bounds.empty()) return 0;
+    const std::size_t k = std::min(bounds.size(), SpacingBounds);
+    const double highest = bounds.front().MHz;
+    const double gap = k < 2 ? 0 : (highest - bounds[k - 1].MHz) / static_cast<double>(k - 1);
+    return std::max(0.0, highest + gap);
+}
+
+double TrendMHzPerMinute(const std::deque<FoEsSample>& history, std::chrono::sys_seconds now) {
+    double n = 0, sumT = 0, sumF = 0, sumTT = 0, sumTF = 0;
+    std::chrono::sys_seconds first = now;
+    for (const FoEsSample& sample : history) {
+        if (sample.Time < now - TrendSpan) continue;
+        first = std::min(first, sample.Time);
+        const double t = std::chrono::duration<double, std::ratio<60>>(sample.Time - now).count();
+        n += 1;
+        sumT += t;
+        sumF += sample.FoEsMHz;
+        sumTT += t * t;
+        sumTF += t * sample.FoEsMHz;
+    }
+    const double spread = n * sumTT - sumT * sumT;
+    if (n < 3 || now - first < MinTrendSpan || spread <= 0) return 0;
+    return std::clamp((n * sumTF - sumT * sumF) / spread, -MaxTrendMHzPerMinute, MaxTrendMHzPerMinute);
+}
+
+} // namespace velkaro

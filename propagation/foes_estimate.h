@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <deque>
+#include <vector>
+
+#include "propagation/path.h"
+
+namespace velkaro {
+
+// A 2 m path can only prove foEs above this on paths shorter than about 1,000 km, where
+// meteor scatter, tropo and wrong locators are far likelier than a cloud that strong.
+inline constexpr double MaxPlausibleFoEsMHz = 36;
+
+// How fast a cloud's foEs can fall, and so how fast an old bound loses what it proves.
+inline constexpr double FoEsFadeMHzPerMinute = 0.1;
+// The highest bounds whose spacing tells how far the highest falls short.
+inline constexpr std::size_t SpacingBounds = 4;
+
+// The best estimate of a cloud's foEs at now from the lower bounds of its Es-candidate paths.
+double EstimateFoEsMHz(const std::vector<const Path*>& paths, std::chrono::sys_seconds now);
+
+struct FoEsSample {
+    std::chrono::sys_seconds Time;
+    double FoEsMHz;
+};
+
+// The estimates of the last TrendSpan fitted by least squares, in MHz per minute; 0 until the
+// samples span a few minutes. A new path can lift the estimate more in a minute than a layer
+// rises, so the trend is kept within MaxTrendMHzPerMinute.
+inline constexpr std::chrono::minutes TrendSpan{10};
+inline constexpr double MaxTrendMHzPerMinute = 1.5;
+double TrendMHzPerMinute(const std::deque<FoEsSample>& history, std::chrono::sys_seconds now);
+
+} // namespace velkaro
