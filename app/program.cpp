@@ -45,17 +45,22 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
           log_, analyser_,
           [this](std::function<void(WebPage)> done) { webPage_.FetchSpotLines(std::move(done)); },
           [this] { webPage_.Cancel(); }),
+      pskKeeper_(pskClient_, WithUtc(hooks.Connections, [this] { return Now(); })),
       updates_(environment_.UpdatePage, presenter_, urls_, [this](std::string_view value) {
           settings_.UpdateCheck = std::string(value);
           const std::optional<WriteFailure> failure = store_.WriteValue(SettingKeys::UpdateCheck, value);
           // A file already known to be unwritable has been reported once.
           if (failure && !unsavedSettings_) ReportWriteFailure(failure);
           if (failure) unsavedSettings_ = true;
-      }) {
+      }),
+      notifier_(hooks.NotificationBus ? *hooks.NotificationBus : QDBusConnection::sessionBus()),
+      playAlertSound_(std::move(hooks.PlayAlertSound)) {
     refreshTimer_.setInterval(std::chrono::seconds(1));
     setup_.FeedGroup().SetPresets(environment_.FeedPresets);
     ConnectSignals();
+    ConnectPskReporter();
     ConnectMap();
+    ConnectEs();
 }
 
 Program::~Program() {
@@ -167,7 +172,7 @@ void Program::ShowLiveSpot(const std::string& line) {
 
 // Every spot of every source comes here once, as it is shown.
 void Program::SpotReceived(const LogLine& line) {
-    (void)line;
+    FeedEngine(line, true);
 }
 
 void Program::ShowTelnetSpot(const std::string& line) {
@@ -273,6 +278,7 @@ void Program::Start() {
     }
 
     if (IsReservedCall(settings_.OwnCall)) mode_ = SourceModeForCall(settings_.OwnCall);
+    mode_ = WithPskReporter(mode_, PskReporterOn(settings_.PskReporterUse));
     window_.ShowOwnStation(settings_.OwnCall, settings_.OwnLocator);
     const StoredPlacement placement = StoredPlacementOf(settings_);
     window_.SetSelectedTab(placement.Tab);
@@ -309,6 +315,8 @@ void Program::SwitchTo(SourceMode mode) {
         log_.Clear();
         telnet_.ForgetShownSpots();
     }
+    // The clouds are those of the spots the tabs show, for the own station as it is now.
+    ResetEngine();
     switch (mode) {
     case SourceMode::Web:
         window_.SetSpotPointSize(WebPointSize);
@@ -328,6 +336,10 @@ void Program::SwitchTo(SourceMode mode) {
         window_.SetSpotPointSize(TelnetPointSize);
         ReplaySpotFile();
         return;
+    case SourceMode::PskReporter:
+        window_.SetSpotPointSize(TelnetPointSize);
+        StartPskReporter();
+        return;
     }
 }
 
@@ -336,6 +348,7 @@ void Program::StopSources() {
     web_.Stop();
     keeper_.Stop();
     replay_.StopReplay();
+    pskKeeper_.Stop();
 }
 
 TelnetSettings Program::Node() const {
@@ -388,7 +401,9 @@ void Program::ShowSettingsInDialog() {
     setup_.FeedGroup().SetUrl(FeedUrl());
     setup_.FeedGroup().SetRefreshSeconds(static_cast<int>(
         StoredWebRefresh(settings_.WebRefreshSeconds).value_or(DefaultRefreshInterval).count()));
+    ShowPskReporterSettings();
     analyser_.SetOwnLocator(settings_.OwnLocator);
+    ShowEsSettingsInDialog();
 }
 
 void Program::ReportWriteFailure(const std::optional<WriteFailure>& failure, bool atExit) {
@@ -429,9 +444,15 @@ void Program::SavePositionAndExit() {
     const WindowPosition position = window_.Position();
     if (unsavedSettings_) {
         // The last chance for what never reached the file.
-        const SetupDialogValues values{settings_.OwnCall, settings_.OwnLocator,
+        const SetupDialogValues values{settings_.OwnCall,
+                                       settings_.OwnLocator,
                                        UpdateCheckBoxState(settings_.UpdateCheck).value_or(true),
-                                       settings_.WebFeedUrl, settings_.WebRefreshSeconds};
+                                       settings_.WebFeedUrl,
+                                       settings_.WebRefreshSeconds,
+                                       settings_.PskReporterUse,
+                                       settings_.PskReporterHost,
+                                       settings_.PskReporterPort,
+                                       settings_.PskReporterBands};
         ReportWriteFailure(store_.WriteAllSettings(settings_, values, position), true);
     } else if (!keepSettingsFile_) {
         ReportWriteFailure(store_.SavePosition(position), true);
@@ -457,6 +478,10 @@ void Program::OpenConsole() {
 void Program::StatusClicked() {
     if (mode_ == SourceMode::Web) {
         web_.RefreshWebSpots();
+        return;
+    }
+    if (mode_ == SourceMode::PskReporter) {
+        pskKeeper_.ReconnectNow();
         return;
     }
     if (mode_ != SourceMode::Telnet) return;

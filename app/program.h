@@ -22,10 +22,11 @@
 //     every tab it is routed to, trimming each tab to its newest lines.
 //  8. Each tab's SpotLogView (ui/spot_log_view.cpp) is told of the change, keeps the
 //     reader's place and paints the lines in view when control returns to the event loop.
-// A replayed file (SpotFileReplay) joins at step 4; the web source (WebClusterPage reads
-// the feed's answer, in whichever of its formats, into lines of the web cluster page with
-// their times, and WebRefreshCycle) is analysed line by line at step 5 and replaces the log
-// in one step.
+// A replayed file (SpotFileReplay) and the PSKreporter reports (PskReporterClient turns each
+// report that is not merged into a cluster line, PskReporterKeeper reconnects it) join at
+// step 4; the web source (WebClusterPage reads the feed's answer, in whichever of its formats,
+// into lines of the web cluster page with their times, and WebRefreshCycle) is analysed line
+// by line at step 5 and replaces the log in one step.
 
 #include <chrono>
 #include <filesystem>
@@ -50,14 +51,19 @@
 #include "info/update_page.h"
 #include "info/url_opener.h"
 #include "map/log_paths.h"
+#include "propagation/es_engine.h"
 #include "sources/cluster_list.h"
 #include "sources/connection_clock.h"
 #include "sources/feed_presets.h"
 #include "sources/page_fetcher.h"
+#include "sources/pskreporter_client.h"
+#include "sources/pskreporter_keeper.h"
 #include "sources/spot_file_replay.h"
 #include "sources/telnet_keeper.h"
 #include "sources/telnet_session.h"
 #include "sources/web_cluster_page.h"
+#include "ui/alert_sound.h"
+#include "ui/desktop_notifier.h"
 #include "ui/main_window.h"
 #include "ui/message_presenter.h"
 #include "ui/setup_dialog.h"
@@ -94,7 +100,9 @@ struct ProgramHooks {
     std::function<void(QWidget& mainWindow)> OpenAbout; // none: the About command does nothing
     UrlOpener* Urls = nullptr; // opens the download page; none: the system's default programs
     std::function<std::chrono::sys_seconds()> Now; // the UTC time; none: the system clock
-    // The time the telnet connection's waits are measured in; its UTC defaults to Now.
+    std::optional<QDBusConnection> NotificationBus; // none: the user's session bus
+    std::function<void()> PlayAlertSound;           // none: the program's own sound
+    // The time the connections' waits are measured in; its UTC defaults to Now.
     ConnectionClock Connections;
 };
 
@@ -135,11 +143,21 @@ public:
     const TelnetKeeper& Keeper() const { return keeper_; }
     const SpotFileReplay& Replay() const { return replay_; }
     const WebRefreshCycle& WebCycle() const { return web_; }
+    const DesktopNotifier& Notifier() const { return notifier_; }
+    const PskReporterClient& PskReporter() const { return pskClient_; }
+    const PskReporterKeeper& PskReporterConnection() const { return pskKeeper_; }
     // The one-second tick that counts down to the web page's refresh.
     bool RefreshTimerRunning() const { return refreshTimer_.isActive(); }
 
 private:
     enum class Loaded { Read, Created, Ended };
+    // The PSKreporter settings as Save writes them; empty: not written.
+    struct PskReporterChoice {
+        std::string Use;
+        std::string Host;
+        std::string Port;
+        std::string Bands;
+    };
 
     void ConnectSignals();
     std::chrono::sys_seconds Now() const;
@@ -182,6 +200,26 @@ private:
     void ConsoleConnect();
     void SaveDebugFile();
 
+    void ConnectEs();
+    void ShowEsSettingsInDialog();
+    void WriteEsSetting(const SettingKey& key, const std::string& value);
+    void ResetEngine();
+    // tell: the user hears of its alerts (not while the engine takes the tabs' spots anew).
+    void FeedEngine(const LogLine& line, bool tell);
+    void EsClockTick();
+    void TellEsEvents(const std::vector<EsEvent>& events);
+    void ShowEsState();
+    void ShowCloudOnMap(int cloudId);
+    void ConnectPskReporter();
+    // The broker and bands of the settings, the defaults where they name none.
+    PskReporterFeed PskReporterFeedOf() const;
+    void StartPskReporter();
+    void ShowPskReporterStatus();
+    void ShowPskReporterFailure(const QString& reason);
+    void ShowPskReporterSettings();
+    // The setup group's choice, checked; nothing, after a message, when it cannot be saved.
+    std::optional<PskReporterChoice> CheckedPskReporterChoice();
+
     void ConnectMap();
     // The log or the own station changed: the map is drawn anew when it is in view.
     void MapChanged();
@@ -216,7 +254,15 @@ private:
     WebClusterPage webPage_;
     WebRefreshCycle web_;
     QTimer refreshTimer_;
+    PskReporterClient pskClient_;
+    PskReporterKeeper pskKeeper_;
     UpdateChecker updates_;
+    std::optional<EsEngine> engine_;
+    QTimer esClock_;
+    DesktopNotifier notifier_;
+    AlertSound sound_;
+    std::function<void()> playAlertSound_;
+    std::optional<int> mapCloud_; // the cloud to select on the map once it is drawn
     LogPaths mapPaths_;
     QTimer mapTimer_;
     bool mapStale_ = true;

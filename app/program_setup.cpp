@@ -35,7 +35,7 @@ void Program::PrepareSetupDialog(bool show) {
     if (LoadSettings() == Loaded::Ended) return;
     CentreOn(setup_, window_);
     setup_.ShowNodeProblem("");
-    if (mode_ == SourceMode::Telnet) {
+    if (mode_ == SourceMode::Telnet || mode_ == SourceMode::PskReporter) {
         setup_.SetClusterListVisible(true);
         LoadClusterList();
     } else if (mode_ == SourceMode::Web) {
@@ -114,6 +114,8 @@ void Program::SetupSave() {
         presenter_.ShowMessage(Message{FeedUrlRefused, "", MessageIcon::Exclamation, MessageButtons::Ok});
         return;
     }
+    const std::optional<PskReporterChoice> pskReporter = CheckedPskReporterChoice();
+    if (!pskReporter) return;
     const SettingsDefaults& defaults = environment_.Defaults;
     const auto call = CheckSetupCall(setup_.CallText(), callAtDialogOpen_, defaults.DefaultCallAnswer,
                                      defaults.MakerCallCode, presenter_);
@@ -125,7 +127,7 @@ void Program::SetupSave() {
     analyser_.SetOwnLocator(*locator);
     setup_.SetCallText(*call);
 
-    const SourceMode mode = SourceModeForCall(*call);
+    const SourceMode mode = WithPskReporter(SourceModeForCall(*call), setup_.PskReporter().UseChecked());
     if (mode == SourceMode::File) {
         // "!FILE!" only chooses the replay: the user's call sign stays, in memory and in the
         // file, so that the next start logs in with it and not with someone else's.
@@ -142,11 +144,17 @@ void Program::SetupSave() {
     if (telnet.Commands != before.Commands) settings_.TelnetCommands = telnet.Commands;
     if (telnet.KeepAliveMinutes != before.KeepAliveMinutes)
         settings_.TelnetKeepAliveMinutes = std::to_string(telnet.KeepAliveMinutes);
-    const SetupDialogValues values{setup_.CallText(), setup_.LocatorText(), setup_.AutoUpdateChecked(),
+    const SetupDialogValues values{setup_.CallText(),
+                                   setup_.LocatorText(),
+                                   setup_.AutoUpdateChecked(),
                                    ChosenSetting(settings_.WebFeedUrl, feedUrl, environment_.DefaultFeedUrl),
                                    ChosenSetting(settings_.WebRefreshSeconds,
                                                  std::to_string(setup_.FeedGroup().RefreshSeconds()),
-                                                 std::to_string(DefaultRefreshInterval.count()))};
+                                                 std::to_string(DefaultRefreshInterval.count())),
+                                   pskReporter->Use,
+                                   pskReporter->Host,
+                                   pskReporter->Port,
+                                   pskReporter->Bands};
     settings_.UpdateCheck = values.UpdateCheckChecked ? "on" : "off";
     const auto failure = store_.WriteAllSettings(settings_, values, window_.Position());
     unsavedSettings_ = failure.has_value();
@@ -157,7 +165,7 @@ void Program::SetupSave() {
     window_.ShowOwnStation(settings_.OwnCall, settings_.OwnLocator);
     MapChanged();
     webPage_.ForgetLastWebPage();
-    if (mode == SourceMode::Web) {
+    if (mode == SourceMode::Web || mode == SourceMode::PskReporter) {
         console_.hide();
     } else if (arranged_ != SourceMode::Telnet) {
         // Coming to a node from another source, its console is at hand, minimised.

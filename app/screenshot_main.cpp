@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -55,6 +56,9 @@ int main(int argc, char** argv) {
     TerminalPresenter presenter;
     velkaro::ProgramHooks hooks;
     hooks.Presenter = &presenter;
+    // A picture for the documentation: nothing on the desktop, no sound.
+    hooks.NotificationBus = QDBusConnection(QStringLiteral("no bus"));
+    hooks.PlayAlertSound = [] {};
     hooks.ChooseFile = [&recording](const velkaro::FileDialogRequest&) { return recording; };
     environment.Folder = home.path().toStdString();
     environment.OptionText = "/FILE";

@@ -1,10 +1,12 @@
 #include "app/status_line.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include <QUrl>
 
 #include "sources/feed_format.h"
+#include "sources/pskreporter_options.h"
 
 namespace velkaro {
 
@@ -23,6 +25,22 @@ std::string TryingAgain(std::chrono::seconds nextTry) {
 
 std::string SpotsText(std::int64_t spots) {
     return std::to_string(spots) + (spots == 1 ? " spot" : " spots");
+}
+
+std::string BrokerText(const PskReporterStatus& status) {
+    return "PSKreporter " + status.Host + ":" + std::to_string(status.Port);
+}
+
+std::string ReportsText(const PskReporterStatus& status) {
+    std::string text = std::to_string(status.ReportsPerMinute) +
+                       (status.ReportsPerMinute == 1 ? " report/min" : " reports/min");
+    if (!status.LastReport) return text + ", no report yet";
+    const auto age = std::max(status.At - *status.LastReport, std::chrono::seconds{0});
+    // Seconds while they are worth counting; an opening that has faded shows in minutes.
+    if (age < std::chrono::minutes{2})
+        return text + ", last report " + std::to_string(age.count()) + " s ago";
+    return text + ", last report " + std::to_string(std::chrono::floor<std::chrono::minutes>(age).count()) +
+           " min ago";
 }
 
 } // namespace
@@ -126,6 +144,32 @@ StatusLook ReplayFinishedStatus(const std::string& fileName, std::int64_t spots)
 
 StatusLook ReplayFailedStatus(const std::string& fileName) {
     return {" Replay of " + fileName + " stopped: the file could not be read", StatusRed};
+}
+
+StatusLook PskReporterStatusLook(const PskReporterStatus& status) {
+    switch (status.Now) {
+    case PskReporterStatus::Phase::Connecting: {
+        std::string text = BrokerText(status) + " – connecting";
+        if (status.Attempt > 0) text += " (attempt " + std::to_string(status.Attempt) + ")";
+        return {text, StatusWhite};
+    }
+    case PskReporterStatus::Phase::Connected:
+        return {BrokerText(status) + " – " + JoinPskBands(status.Bands, ", ") + " – " + ReportsText(status),
+                StatusYellow};
+    case PskReporterStatus::Phase::Waiting:
+        return {BrokerText(status) + " lost (" + status.Reason + ") – reconnecting in " +
+                    std::to_string(status.RetryIn.count()) + " s (attempt " + std::to_string(status.Attempt) +
+                    ")",
+                StatusRed};
+    case PskReporterStatus::Phase::Closed:
+        break;
+    }
+    return {};
+}
+
+std::string PskReporterFailureText(const PskReporterStatus& status, const std::string& reason) {
+    return "Can't connect to the PSKreporter broker " + status.Host + ":" + std::to_string(status.Port) +
+           ": " + reason + ". Make sure host and port are correct in the setup; VELKARO keeps trying.";
 }
 
 } // namespace velkaro

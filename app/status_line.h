@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "display/palette.h"
+#include "sources/pskreporter_keeper.h"
 #include "sources/telnet_keeper.h"
 
 // What the status line shows for each state of a source.
@@ -59,5 +60,12 @@ StatusLook ReplayStatus(const std::string& fileName, std::int64_t bytesDone, std
                         std::int64_t spots);
 StatusLook ReplayFinishedStatus(const std::string& fileName, std::int64_t spots);
 StatusLook ReplayFailedStatus(const std::string& fileName);
+
+// The PSKreporter broker: white while connecting, yellow with its figures while reports flow,
+// red while waiting to try again. Nothing to show when closed.
+StatusLook PskReporterStatusLook(const PskReporterStatus& status);
+
+// The box when the user's own connection to the broker fails.
+std::string PskReporterFailureText(const PskReporterStatus& status, const std::string& reason);
 
 } // namespace velkaro

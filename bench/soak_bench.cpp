@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     ScriptedPresenter presenter;
     ProgramHooks hooks;
     hooks.Presenter = &presenter;
+    hooks.NotificationBus = QDBusConnection(QStringLiteral("no bus"));
+    hooks.PlayAlertSound = [] {};
     hooks.EndProgram = [] {};
     std::ostringstream out;
     auto program =

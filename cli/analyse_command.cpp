@@ -17,10 +17,12 @@
 #include "cli/connect_mode.h"
 #include "cli/events_mode.h"
 #include "cli/map_picture.h"
+#include "cli/mqtt_mode.h"
 #include "cli/output_format.h"
 #include "cli/web_mode.h"
 #include "display/line_preparation.h"
 #include "display/render.h"
+#include "sources/pskreporter_options.h"
 #include "velkaro/build_settings.h"
 
 namespace velkaro {
@@ -32,6 +34,7 @@ constexpr std::string_view Usage =
     "       velkaro-analyse --map PICTURE.png --locator LOC [--size 1200x900] [--columns telnet|web] [FILE]\n"
     "       velkaro-analyse --web URL [--once] --locator LOC [--format text|ansi|json]\n"
     "       velkaro-analyse --events --locator LOC [--date YYYY-MM-DD] [--alert-bands 50,144] [FILE]\n"
+    "       velkaro-analyse --mqtt HOST:PORT [--bands 6m,2m] --locator LOC [--format text|ansi|json]\n"
     "       velkaro-analyse --connect HOST:PORT --call CALL --locator LOC [--format text|ansi|json]\n"
     "\n"
     "Analyses DX-cluster spot lines from FILE (or standard input when FILE is absent or \"-\")\n"
@@ -53,6 +56,11 @@ constexpr std::string_view Usage =
     "  --date DAY       with --events: the UTC day (YYYY-MM-DD) of lines without an arrival\n"
     "                   time of their own (default today)\n"
     "  --alert-bands L  with --events: the bands to alert on, such as 50,144 (default 50,70,144)\n"
+    "  --mqtt HOST:PORT follow the PSKreporter reception reports of an MQTT broker (the public\n"
+    "                   one is mqtt.pskreporter.info:1883) and print each as a spot, until\n"
+    "                   interrupted\n"
+    "  --bands LIST     with --mqtt: the bands to subscribe to, of 10m, 6m, 4m and 2m\n"
+    "                   (default 6m,4m,2m)\n"
     "  --connect HOST:PORT  log in to a telnet cluster node as CALL and print each spot as it\n"
     "                   arrives, reconnecting after every loss; status lines go to standard\n"
     "                   error; Ctrl+C or SIGTERM ends it\n"
@@ -76,6 +84,8 @@ struct Options {
     bool Events = false;
     std::optional<std::chrono::sys_days> Date;
     std::optional<std::vector<int>> AlertBands;
+    std::optional<BrokerAddress> Mqtt;
+    std::optional<std::vector<std::string>> Bands;
     std::optional<std::string> Connect; // HOST:PORT of a telnet node
     std::optional<std::string> Call;
 };
@@ -157,6 +167,16 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             options.AlertBands = bands ? ParseAlertBands(*bands) : std::nullopt;
             if (!options.AlertBands)
                 return UsageError{"--alert-bands must list bands of 28, 40, 50, 70, 144 MHz, such as 50,144"};
+        } else if (name == "--mqtt") {
+            const auto address = takeValue();
+            options.Mqtt = address ? ParseBrokerAddress(*address) : std::nullopt;
+            if (!options.Mqtt)
+                return UsageError{"--mqtt needs HOST:PORT, e.g. mqtt.pskreporter.info:1883"};
+        } else if (name == "--bands") {
+            const auto bands = takeValue();
+            options.Bands = bands ? ParsePskBands(*bands) : std::nullopt;
+            if (!options.Bands)
+                return UsageError{"--bands must list bands of 10m, 6m, 4m and 2m, e.g. 6m,2m"};
         } else if (name == "--connect" || name == "--call") {
             const auto text = takeValue();
             if (!text)
@@ -183,14 +203,22 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
         return UsageError{"--date and --alert-bands go with --events"};
     if (options.Events && options.FormatGiven)
         return UsageError{"--events writes JSON Lines; --format does not go with it"};
-    if (options.Events && (options.MapFile || options.WebUrl))
-        return UsageError{"--events reads spot lines from a FILE; it goes with neither --map nor --web"};
+    if (options.Events && (options.MapFile || options.WebUrl || options.Mqtt))
+        return UsageError{"--events reads spot lines from a FILE; it goes with none of --map, --web and --mqtt"};
     if (options.Call && !options.Connect)
         return UsageError{"--call needs --connect"};
     if (options.Connect && fileGiven)
         return UsageError{"--connect reads no FILE"};
-    if (options.Connect && (options.MapFile || options.WebUrl || options.Events))
-        return UsageError{"--connect goes with neither --map, --web nor --events"};
+    if (options.Connect && (options.MapFile || options.WebUrl || options.Events || options.Mqtt))
+        return UsageError{"--connect goes with none of --map, --web, --mqtt and --events"};
+    if (options.Bands && !options.Mqtt)
+        return UsageError{"--bands needs --mqtt"};
+    if (options.Mqtt && options.WebUrl)
+        return UsageError{"--mqtt and --web are two sources: choose one"};
+    if (options.Mqtt && fileGiven)
+        return UsageError{"--mqtt reads no FILE"};
+    if (options.Mqtt && options.MapFile)
+        return UsageError{"--mqtt draws no map"};
     return std::nullopt;
 }
 
@@ -312,6 +340,13 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
     if (options.WebUrl)
         return RunWebMode({*options.WebUrl, options.Once, AsciiUpper(options.Locator), options.Format}, out,
                           err);
+
+    if (options.Mqtt)
+        return RunMqttMode(
+            {{options.Mqtt->Host, options.Mqtt->Port, options.Bands.value_or(DefaultPskReporterBands)},
+             AsciiUpper(options.Locator),
+             options.Format},
+            out, err);
 
     std::ifstream file;
     std::istream* in = &standardInput;

@@ -45,13 +45,15 @@ CommandLineChoice ApplyCommandLineOption(std::string_view optionText, const Pres
         return {SourceMode::Telnet, presets.NodeAHost, "7300", std::nullopt};
     if (option == "/DB0SUE") return {SourceMode::Telnet, presets.NodeBHost, "8000", std::nullopt};
     if (option == "/FILE") return {SourceMode::File, std::nullopt, std::nullopt, std::nullopt};
+    if (option == "/PSKREPORTER") return {SourceMode::PskReporter, std::nullopt, std::nullopt, std::nullopt};
     if (option.empty()) return {};
     return {std::nullopt, std::nullopt, std::nullopt,
             std::string(optionText) + " unknown command, default setting is used !"};
 }
 
 std::string CommandLineHelp(const PresetNodes& presets) {
-    return "Usage: velkaro [--home DIR] [/WEBCLUSTER | /TELNETCLUSTER | /DXSPIDER | /DB0SUE | /FILE]\n"
+    return "Usage: velkaro [--home DIR] [/WEBCLUSTER | /TELNETCLUSTER | /DXSPIDER | /DB0SUE | /FILE |\n"
+           "                              /PSKREPORTER]\n"
            "\n"
            "Shows DX-cluster spots with the sporadic-E reflection point, MUF and FOT of each path.\n"
            "\n"
@@ -68,6 +70,8 @@ std::string CommandLineHelp(const PresetNodes& presets) {
            presets.NodeBHost +
            " on port 8000\n"
            "  /FILE           replay a recorded file of cluster lines\n"
+           "  /PSKREPORTER    the PSKreporter reception reports, from the broker and bands of\n"
+           "                  the settings\n"
            "\n"
            "The letter case of the / options does not matter; only one may be given.\n";
 }

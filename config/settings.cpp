@@ -65,6 +65,22 @@ std::optional<std::chrono::seconds> StoredWebRefresh(std::string_view text) {
     return std::chrono::seconds(seconds);
 }
 
+std::optional<std::chrono::minutes> StoredEsWindow(std::string_view text) {
+    int minutes = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), minutes);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (minutes < MinEsWindowMinutes || minutes > MaxEsWindowMinutes) return std::nullopt;
+    return std::chrono::minutes(minutes);
+}
+
+bool StoredSwitchOn(std::string_view text) {
+    return AsciiUpper(text) != "OFF";
+}
+
+bool PskReporterOn(std::string_view use) {
+    return AsciiUpper(TrimBlanks(use)) == "ON";
+}
+
 void UseDefaultTelnetNodeIfNone(Settings& settings, const SettingsDefaults& defaults) {
     if (!settings.TelnetHost.empty()) return;
     settings.TelnetCall = defaults.DefaultTelnetCall;
@@ -90,6 +106,14 @@ Settings ReadAllSettings(const ProfileText& profile) {
     settings.SelectedTab = Read(profile, SettingKeys::SelectedTab, "0");
     settings.WebFeedUrl = Read(profile, SettingKeys::WebFeedUrl, "");
     settings.WebRefreshSeconds = Read(profile, SettingKeys::WebRefreshSeconds, "");
+    settings.EsWindowMinutes = Read(profile, SettingKeys::EsWindowMinutes, "");
+    settings.EsAlertBands = Read(profile, SettingKeys::EsAlertBands, "");
+    settings.EsNotify = Read(profile, SettingKeys::EsNotify, "");
+    settings.EsSound = Read(profile, SettingKeys::EsSound, "");
+    settings.PskReporterUse = Read(profile, SettingKeys::PskReporterUse, "");
+    settings.PskReporterHost = Read(profile, SettingKeys::PskReporterHost, "");
+    settings.PskReporterPort = Read(profile, SettingKeys::PskReporterPort, "");
+    settings.PskReporterBands = Read(profile, SettingKeys::PskReporterBands, "");
     return settings;
 }
 
@@ -152,6 +176,16 @@ std::optional<WriteFailure> SettingsStore::WriteAllSettings(Settings& settings,
         settings.WebRefreshSeconds = dialog.WebRefreshSeconds;
         Set(profile, SettingKeys::WebRefreshSeconds, settings.WebRefreshSeconds);
     }
+    // So does each PSKreporter setting.
+    const auto setChosen = [&profile](const SettingKey& key, const std::string& chosen, std::string& held) {
+        if (chosen.empty()) return;
+        held = chosen;
+        Set(profile, key, held);
+    };
+    setChosen(SettingKeys::PskReporterUse, dialog.PskReporterUse, settings.PskReporterUse);
+    setChosen(SettingKeys::PskReporterHost, dialog.PskReporterHost, settings.PskReporterHost);
+    setChosen(SettingKeys::PskReporterPort, dialog.PskReporterPort, settings.PskReporterPort);
+    setChosen(SettingKeys::PskReporterBands, dialog.PskReporterBands, settings.PskReporterBands);
     SetPosition(profile, window);
     SetTab(profile, window);
     return WriteProfileFile(file_, profile);

@@ -34,6 +34,15 @@ struct Settings {
     std::string SelectedTab = "0";
     std::string WebFeedUrl;        // the web source's address; empty: the default feed
     std::string WebRefreshSeconds; // seconds between refreshes, as decimal text; empty: the default
+    std::string EsWindowMinutes;   // the Es engine's window, whole minutes; empty: the default
+    std::string EsAlertBands;      // "50,70,144"; "none"; empty: the default
+    std::string EsNotify;          // "on" or "off"; empty: on
+    std::string EsSound;           // "on" or "off"; empty: on
+    // The PSKreporter reports as the file has them; empty: not named, the default holds.
+    std::string PskReporterUse; // "on" or "off"
+    std::string PskReporterHost;
+    std::string PskReporterPort;  // decimal text
+    std::string PskReporterBands; // "6m,4m,2m"
 };
 
 // The values start-up gives the settings; BuiltInSettingsDefaults() holds the program's own.
@@ -55,6 +64,10 @@ struct SetupDialogValues {
     bool UpdateCheckChecked = false;
     std::string WebFeedUrl{}; // empty: not written
     std::string WebRefreshSeconds{};
+    std::string PskReporterUse{}; // empty: not written, as each of these
+    std::string PskReporterHost{};
+    std::string PskReporterPort{};
+    std::string PskReporterBands{};
 };
 
 // How the stored update switch sets the setup dialog's check box: checked for "on" or an empty
@@ -65,6 +78,16 @@ std::optional<bool> UpdateCheckBoxState(std::string_view updateCheck);
 // else (no value, no number, out of range), which leaves the default.
 inline constexpr int MaxWebRefreshSeconds = 3600;
 std::optional<std::chrono::seconds> StoredWebRefresh(std::string_view text);
+
+// The stored Es window: whole minutes from MinEsWindowMinutes to MaxEsWindowMinutes; none for
+// anything else, which leaves the default.
+inline constexpr int MinEsWindowMinutes = 5;
+inline constexpr int MaxEsWindowMinutes = 60;
+std::optional<std::chrono::minutes> StoredEsWindow(std::string_view text);
+// A stored switch: off only for "off" (any letter case).
+bool StoredSwitchOn(std::string_view text);
+// Whether the stored switch turns the PSKreporter reports on: "on" in any letter case.
+bool PskReporterOn(std::string_view use);
 
 // A start with no stored node uses the default one.
 void UseDefaultTelnetNodeIfNone(Settings& settings, const SettingsDefaults& defaults);

@@ -29,6 +29,17 @@ inline constexpr SettingKey SelectedTab{"Position", "SSTAB"};
 // Files written before the web spot feeds have neither: the default feed and interval hold.
 inline constexpr SettingKey WebFeedUrl{"WebFeed", "Url"};
 inline constexpr SettingKey WebRefreshSeconds{"WebFeed", "RefreshSeconds"};
+// The Es alerts; each is written when the user changes it, missing ones read as the defaults.
+inline constexpr SettingKey EsWindowMinutes{"EsAlerts", "WindowMinutes"};
+inline constexpr SettingKey EsAlertBands{"EsAlerts", "AlertBands"};
+inline constexpr SettingKey EsNotify{"EsAlerts", "Notify"};
+inline constexpr SettingKey EsSound{"EsAlerts", "Sound"};
+// The PSKreporter reception reports; a missing key reads as its default (off, the public
+// broker, 6m, 4m and 2m).
+inline constexpr SettingKey PskReporterUse{"PSKreporter", "Use"};
+inline constexpr SettingKey PskReporterHost{"PSKreporter", "Host"};
+inline constexpr SettingKey PskReporterPort{"PSKreporter", "Port"};
+inline constexpr SettingKey PskReporterBands{"PSKreporter", "Bands"};
 } // namespace SettingKeys
 
 } // namespace velkaro

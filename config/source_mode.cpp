@@ -15,4 +15,8 @@ bool IsReservedCall(std::string_view call) {
     return SourceModeForCall(call) != SourceMode::Telnet;
 }
 
+SourceMode WithPskReporter(SourceMode mode, bool usePskReporter) {
+    return usePskReporter && mode != SourceMode::File ? SourceMode::PskReporter : mode;
+}
+
 } // namespace velkaro

@@ -18,8 +18,8 @@ struct TwipsPoint {
     float Top = 0;
 };
 
-// The tabs a stored selection may name: the four spot tabs and the map.
-inline constexpr int StoredTabCount = 5;
+// The tabs a stored selection may name: the four spot tabs, the map and the Es clouds.
+inline constexpr int StoredTabCount = 6;
 
 // What the stored Left, Top and selected-tab texts say, checked. Whether the point lies on a screen
 // is for the window to decide.

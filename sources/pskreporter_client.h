@@ -64,6 +64,10 @@ public:
     // Closes the connection; nothing more is emitted for it.
     void Disconnect();
 
+    // Forgets the pairs shown so far, for tabs that start afresh: the next report of each pair
+    // gets a line at once.
+    void ForgetShownPairs() { merger_ = ReportMerger{}; }
+
     State CurrentState() const { return state_; }
     // The topics subscribed to by the last Connect.
     const std::vector<std::string>& Topics() const { return topics_; }

@@ -80,11 +80,15 @@ MainWindow::MainWindow(SpotLog& log, QWidget* parent)
     map_ = new MapView;
     map_->setObjectName(QStringLiteral("mapView"));
     tabs_->addTab(map_, QStringLiteral("Map"));
+    clouds_ = new CloudsView;
+    tabs_->addTab(clouds_, QStringLiteral("Es clouds"));
+    alertBar_ = new AlertBar;
 
     auto* central = new QWidget;
     SetBackground(*central, WindowColour);
     auto* layout = new QVBoxLayout(central);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(alertBar_);
     layout->addWidget(tabs_, 1);
     // One line, however long the announcement: the tabs keep their room.
     announcementLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

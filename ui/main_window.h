@@ -10,6 +10,8 @@
 #include "config/window_placement.h"
 #include "display/palette.h"
 #include "display/spot_log.h"
+#include "ui/alert_bar.h"
+#include "ui/clouds_view.h"
 #include "ui/map_view.h"
 #include "ui/spot_log_view.h"
 
@@ -21,6 +23,7 @@ class QTabWidget;
 namespace velkaro {
 
 inline constexpr int MapTab = TabCount; // after the four spot tabs
+inline constexpr int CloudsTab = MapTab + 1;
 inline constexpr int WebPointSize = 8;     // the tabs' points with the web page
 inline constexpr int TelnetPointSize = 10; // with a telnet node and a replayed file
 
@@ -36,7 +39,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// Responsible for the main window's widgets: the four tabs over the spot log, the map, the status
+// Responsible for the main window's widgets: the Es alert bar, the four tabs over the spot log,
+// the map, the Es clouds list, the status
 // line, the activity label, the own call and locator, the EXIT button and the menu commands.
 // It only shows what it is given and reports what the user does.
 class MainWindow : public QMainWindow {
@@ -47,6 +51,8 @@ public:
 
     SpotLogView& TabView(int tab) { return *views_[static_cast<std::size_t>(tab)]; }
     MapView& Map() { return *map_; }
+    AlertBar& Alerts() { return *alertBar_; }
+    CloudsView& Clouds() { return *clouds_; }
     bool MapShown() const;
     int SelectedTab() const;
     void SetSelectedTab(int tab);
@@ -107,6 +113,8 @@ private:
     QTabWidget* tabs_;
     std::array<SpotLogView*, TabCount> views_{};
     MapView* map_;
+    AlertBar* alertBar_;
+    CloudsView* clouds_;
     ClickableLabel* statusLine_;
     QLabel* activityLabel_;
     QLabel* announcementLine_;

@@ -51,7 +51,8 @@ SetupDialog::SetupDialog(QWidget* parent)
           new QCheckBox(QStringLiteral("When this node cannot be reached, try the next ones of the list"))),
       gapFill_(
           new QCheckBox(QStringLiteral("After a reconnect, fetch the spots missed meanwhile (DXSpider)"))),
-      commands_(new QLineEdit), keepAlive_(new QSpinBox), feedGroup_(new WebFeedGroup), frame_(new QFrame),
+      commands_(new QLineEdit), keepAlive_(new QSpinBox), feedGroup_(new WebFeedGroup),
+      pskReporterGroup_(new PskReporterGroup), alertGroup_(new EsAlertGroup), frame_(new QFrame),
       autoUpdate_(new QCheckBox(QStringLiteral("&Check for Updates"))),
       checkForUpdates_(new QPushButton(QStringLiteral("&Check for Updates"))),
       save_(new QPushButton(QStringLiteral("&S a v e"))), exit_(new QPushButton(ExitCaption)) {
@@ -140,11 +141,13 @@ SetupDialog::SetupDialog(QWidget* parent)
     layout->addWidget(locatorField_, 1, 1);
     layout->addWidget(telnetGroup_, 2, 0, 1, 2);
     layout->addWidget(feedGroup_, 3, 0, 1, 2);
-    layout->addWidget(frame_, 4, 0, 1, 2);
+    layout->addWidget(pskReporterGroup_, 4, 0, 1, 2);
+    layout->addWidget(alertGroup_, 5, 0, 1, 2);
+    layout->addWidget(frame_, 6, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(save_);
     buttons->addWidget(exit_);
-    layout->addLayout(buttons, 5, 0, 1, 2);
+    layout->addLayout(buttons, 7, 0, 1, 2);
     layout->setRowStretch(2, 1);
 
     for (QWidget* widget :
@@ -160,6 +163,7 @@ SetupDialog::SetupDialog(QWidget* parent)
     connect(callField_, &QLineEdit::textEdited, this, &SetupDialog::ShowChangedLook);
     connect(locatorField_, &QLineEdit::textEdited, this, &SetupDialog::ShowChangedLook);
     connect(feedGroup_, &WebFeedGroup::edited, this, &SetupDialog::ShowChangedLook);
+    connect(pskReporterGroup_, &PskReporterGroup::edited, this, &SetupDialog::ShowChangedLook);
     connect(save_, &QPushButton::clicked, this, &SetupDialog::saveClicked);
     connect(exit_, &QPushButton::clicked, this, &QDialog::reject);
     connect(autoUpdate_, &QCheckBox::clicked, this, &SetupDialog::autoUpdateClicked);

@@ -7,6 +7,8 @@
 #include <QDialog>
 
 #include "sources/cluster_list.h"
+#include "ui/es_alert_group.h"
+#include "ui/pskreporter_group.h"
 #include "ui/web_feed_group.h"
 
 class QCheckBox;
@@ -31,8 +33,9 @@ struct TelnetDialogValues {
 
 // Responsible for the setup dialog's widgets: call sign, locator, the telnet group (the
 // cluster list with its editing fields, how the connection is kept), the web spot feed, the
-// update switch and the Save and EXIT buttons. It keeps its own look (an edit shows the
-// changed look) and reports the user's actions; what they do is the program's business.
+// PSKreporter reports, the update switch and the Save and EXIT buttons. It keeps its own look
+// (an edit shows the changed look) and reports the user's actions; what they do is the
+// program's business.
 class SetupDialog : public QDialog {
     Q_OBJECT
 public:
@@ -89,6 +92,8 @@ public:
     QLineEdit& CommandsField() { return *commands_; }
     QSpinBox& KeepAliveBox() { return *keepAlive_; }
     WebFeedGroup& FeedGroup() { return *feedGroup_; }
+    PskReporterGroup& PskReporter() { return *pskReporterGroup_; }
+    EsAlertGroup& AlertGroup() { return *alertGroup_; }
     QCheckBox& AutoUpdateBox() { return *autoUpdate_; }
     QPushButton& CheckForUpdatesButton() { return *checkForUpdates_; }
     QPushButton& SaveButton() { return *save_; }
@@ -124,6 +129,8 @@ private:
     QLineEdit* commands_;
     QSpinBox* keepAlive_;
     WebFeedGroup* feedGroup_;
+    PskReporterGroup* pskReporterGroup_;
+    EsAlertGroup* alertGroup_;
     QFrame* frame_;
     QCheckBox* autoUpdate_;
     QPushButton* checkForUpdates_;

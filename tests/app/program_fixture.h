@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <QDBusConnection>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -76,6 +77,9 @@ protected:
         hooks.OpenAbout = openAbout;
         hooks.Urls = &urls;
         hooks.Now = [this] { return time.Utc; };
+        // No test shows notifications on the desktop or sounds the speaker unless it asks to.
+        hooks.NotificationBus = notificationBus;
+        hooks.PlayAlertSound = [this] { ++alertSounds; };
         hooks.Connections = time.Clock();
         std::ostringstream out;
         std::ostringstream err;
@@ -107,7 +111,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    TestClock time; // the program's waits move only with it
+    TestClock time; // the connections' waits move only with it
     FakeClusterNode node;
     HttpTestServer web;
     ScriptedPresenter presenter;
@@ -118,6 +122,8 @@ protected:
     QUrl updatePage;                     // none: the build has no update page
     std::vector<FeedPreset> feedPresets; // what the setup dialog offers
     RecordingUrls urls;
+    QDBusConnection notificationBus = QDBusConnection(QStringLiteral("no bus"));
+    int alertSounds = 0;
     std::unique_ptr<Program> program;
 };
 

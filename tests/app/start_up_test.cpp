@@ -200,7 +200,7 @@ TEST_F(StartUpTest, StoredPositionsThatAreNoUsablePlaceCentreTheWindowOnTabZero)
         const char* Tab;
     } cases[] = {
         {"abc", "720", "1x"},       {"1440", "", "7"}, {"2000000", "720", "-1"},
-        {"1440", "-900000", "4.9"}, {"", "", "2.5e3"},
+        {"1440", "-900000", "5.9"}, {"", "", "2.5e3"},
     };
     for (const auto& c : cases) {
         WriteBytes(SettingsFile(), FirstRunFile() + "[Position]\r\nLeft=" + c.Left + "\r\nTop=" + c.Top +
@@ -296,6 +296,8 @@ TEST_F(StartUpTest, ASettingsFolderThatTakesNoFilesGivesOneMessageNamingTheFile)
     ProgramHooks hooks;
     hooks.Presenter = &presenter;
     hooks.EndProgram = [this] { ++endCount; };
+    hooks.NotificationBus = notificationBus;
+    hooks.PlayAlertSound = [] {};
     std::ostringstream out;
     program = StartVelkaro(arguments, Environment(), FolderPlaces{}, hooks, out, out).Started;
     ASSERT_TRUE(program);

@@ -202,6 +202,19 @@ TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
         {{"--locator", "JO40AA", "--web", "http://spots.example/", "a.txt"}, "--web reads no FILE"},
         {{"--locator", "JO40AA", "--web", "http://spots.example/", "--map", "a.png"}, "--web draws no map"},
         {{"--web", "http://spots.example/", "--locator", "JS58KH"}, "'JS58KH' is not a valid locator"},
+        {{"--locator", "JO40AA", "--mqtt"}, "--mqtt needs HOST:PORT"},
+        {{"--locator", "JO40AA", "--mqtt", "mqtt.pskreporter.info"}, "--mqtt needs HOST:PORT"},
+        {{"--locator", "JO40AA", "--mqtt", "mqtt.pskreporter.info:0"}, "--mqtt needs HOST:PORT"},
+        {{"--locator", "JO40AA", "--mqtt", ":1883"}, "--mqtt needs HOST:PORT"},
+        {{"--locator", "JO40AA", "--mqtt", "127.0.0.1:1883", "--bands", "6m,70cm"},
+         "--bands must list bands of"},
+        {{"--locator", "JO40AA", "--mqtt", "127.0.0.1:1883", "--bands", ""}, "--bands must list bands of"},
+        {{"--locator", "JO40AA", "--bands", "6m"}, "--bands needs --mqtt"},
+        {{"--locator", "JO40AA", "--mqtt", "127.0.0.1:1883", "a.txt"}, "--mqtt reads no FILE"},
+        {{"--locator", "JO40AA", "--mqtt", "127.0.0.1:1883", "--map", "a.png"}, "--mqtt draws no map"},
+        {{"--locator", "JO40AA", "--mqtt", "127.0.0.1:1883", "--web", "http://spots.example/"},
+         "--mqtt and --web are two sources"},
+        {{"--mqtt", "127.0.0.1:1883", "--locator", "JS58KH"}, "'JS58KH' is not a valid locator"},
         {{"--locator", "JO40AA", "--connect"}, "--connect needs a value"},
         {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300"}, "--connect needs --call"},
         {{"--locator", "JO40AA", "--connect", "nohost", "--call", "Q1ABC"}, "'nohost' is no node address"},
@@ -210,7 +223,7 @@ TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
         {{"--locator", "JO40AA", "--call", "Q1ABC"}, "--call needs --connect"},
         {{"--connect", "127.0.0.1:7300", "--call", "Q1ABC"}, "--locator is required"},
         {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300", "--call", "Q1ABC", "--events"},
-         "--connect goes with neither --map, --web nor --events"},
+         "--connect goes with none of --map, --web, --mqtt and --events"},
     };
     for (const auto& c : cases) {
         const Result r = RunCommand(c.Args, EsSpot + "\n");

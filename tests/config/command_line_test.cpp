@@ -22,6 +22,8 @@ TEST(ApplyCommandLineOption, ChoosesTheSourceAndPresetNode) {
         {"/DXSpider", SourceMode::Telnet, "node-a.test", "7300"},
         {"/db0sue", SourceMode::Telnet, "node-b.test", "8000"},
         {"/File", SourceMode::File, std::nullopt, std::nullopt},
+        {"/PSKREPORTER", SourceMode::PskReporter, std::nullopt, std::nullopt},
+        {"/PskReporter", SourceMode::PskReporter, std::nullopt, std::nullopt},
         {"", std::nullopt, std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
@@ -92,7 +94,7 @@ TEST(CommandLineHelp, NamesTheOptionsAndPresetNodes) {
     const std::string help = CommandLineHelp(Presets);
     for (const char* part :
          {"--home DIR", "--help", "--version", "/WEBCLUSTER", "/TELNETCLUSTER", "/DXSPIDER", "/DB0SUE",
-          "/FILE", "node-a.test on port 7300", "node-b.test on port 8000"})
+          "/FILE", "/PSKREPORTER", "node-a.test on port 7300", "node-b.test on port 8000"})
         EXPECT_NE(help.find(part), std::string::npos) << part;
     EXPECT_EQ(VersionText("1.30"), "velkaro 1.30\n");
 }

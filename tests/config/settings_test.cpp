@@ -209,6 +209,46 @@ TEST_F(SettingsFileTest, TheWebFeedRoundTripsAndAFileWithoutItReadsAsBefore) {
     EXPECT_EQ(read.WebFeedUrl, url);
 }
 
+// The PSKreporter keys likewise: each written once chosen, the others left out of the file.
+TEST_F(SettingsFileTest, ThePskReporterChoiceRoundTripsKeyByKey) {
+    WriteBytes(File(), FirstRunFile + StoredPosition);
+    Settings settings;
+    ASSERT_TRUE(Store().LoadSettings(settings));
+    EXPECT_EQ(settings.PskReporterUse, "");
+    EXPECT_EQ(settings.PskReporterHost, "");
+
+    const WindowPosition position{2160, 1440, 2, false};
+    SetupDialogValues values{"DL1ABC", "JO62QM", true};
+    values.PskReporterUse = "on";
+    values.PskReporterBands = "6m,2m";
+    EXPECT_FALSE(Store().WriteAllSettings(settings, values, position));
+    const std::string written = FirstRunFile + StoredPosition + "[PSKreporter]\r\nUse=on\r\nBands=6m,2m\r\n";
+    EXPECT_EQ(FileBytes(File()), written);
+
+    values = {"DL1ABC", "JO62QM", true};
+    values.PskReporterUse = "off";
+    values.PskReporterHost = "127.0.0.1";
+    values.PskReporterPort = "18830";
+    EXPECT_FALSE(Store().WriteAllSettings(settings, values, position));
+    EXPECT_EQ(FileBytes(File()),
+              FirstRunFile + StoredPosition +
+                  "[PSKreporter]\r\nUse=off\r\nBands=6m,2m\r\nHost=127.0.0.1\r\nPort=18830\r\n");
+    Settings read;
+    ASSERT_TRUE(Store().LoadSettings(read));
+    EXPECT_EQ(read.PskReporterUse, "off");
+    EXPECT_EQ(read.PskReporterHost, "127.0.0.1");
+    EXPECT_EQ(read.PskReporterPort, "18830");
+    EXPECT_EQ(read.PskReporterBands, "6m,2m");
+    EXPECT_EQ(settings.PskReporterBands, "6m,2m");
+}
+
+TEST(PskReporterOn, OnlyOnInAnyLetterCase) {
+    for (const char* on : {"on", "ON", "On", " on "})
+        EXPECT_TRUE(PskReporterOn(on)) << on;
+    for (const char* off : {"", "off", "yes", "1", "onn"})
+        EXPECT_FALSE(PskReporterOn(off)) << off;
+}
+
 TEST(StoredWebRefresh, TakesWholeSecondsInItsRangeAndNothingElse) {
     const struct {
         std::string Text;

@@ -20,11 +20,12 @@ TEST(PlacementFromTexts, StoredTextsThatAreNoPositionFallBackToTheCentreAndTabZe
         {"left", "1440", "1", false, 1},                           // no number
         {"2160x", "1440", "1", false, 1}, {"21 60", "1440", "1", false, 1},
         {"1e30", "1440", "1", false, 1},                                  // beyond any screen's coordinates
-        {"inf", "nan", "1", false, 1},    {"2160", "1440", "5", true, 0}, // no such tab
+        {"inf", "nan", "1", false, 1},    {"2160", "1440", "6", true, 0}, // no such tab
         {"2160", "1440", "-1", true, 0},  {"2160", "1440", "two", true, 0},
         {"2160", "1440", "", true, 0},    {"2160", "1440", "2.5", true, 2}, // rounded half to even
         {"2160", "1440", "1.6", true, 2}, {"2160", "1440", "3.5", true, 4},
         {"2160", "1440", "4", true, 4}, // the map
+        {"2160", "1440", "5", true, 5}, // the Es clouds
     };
     for (const Case& c : cases) {
         const StoredPlacement placement = PlacementFromTexts(c.Left, c.Top, c.Sstab);

@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDBusConnection>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -220,6 +221,9 @@ int main(int argc, char** argv) {
     QJsonArray fileDialogs;
     velkaro::ProgramHooks hooks;
     hooks.Presenter = &presenter;
+    // The tests never reach the desktop's notifications or speaker.
+    hooks.NotificationBus = QDBusConnection(QStringLiteral("no bus"));
+    hooks.PlayAlertSound = [] {};
     hooks.ChooseFile = [&](const velkaro::FileDialogRequest& request) {
         fileDialogs.append(
             QJsonObject{{"title", request.Title}, {"folder", request.Folder}, {"filter", request.Filter}});

@@ -86,6 +86,8 @@ protected:
         hooks.Presenter = &presenter;
         hooks.EndProgram = [this] { ++endCount; };
         hooks.Urls = &urls;
+        hooks.NotificationBus = notificationBus;
+        hooks.PlayAlertSound = [this] { ++alertSounds; };
         std::ostringstream out;
         program =
             StartVelkaro({"--home", Folder().string()}, environment, FolderPlaces{}, hooks, out, out).Started;

@@ -29,10 +29,11 @@ TEST(MainWindow, OpensWithTabsForAWholeSpotLineAndLetsThemFollowTheWindow) {
     EXPECT_GE(window.TabView(0).sizeHint().width(), 122 * metrics.horizontalAdvance(QLatin1Char('M')));
     const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
     EXPECT_EQ(window.width(), std::min(window.sizeHint().width(), screen.width()));
-    EXPECT_EQ(window.Tabs().count(), 5);
+    EXPECT_EQ(window.Tabs().count(), 6);
     EXPECT_EQ(window.Tabs().tabText(0), "All");
     EXPECT_EQ(window.Tabs().tabText(3), "Es");
     EXPECT_EQ(window.Tabs().tabText(MapTab), "Map");
+    EXPECT_EQ(window.Tabs().tabText(CloudsTab), "Es clouds");
     const QSize before = window.TabView(0).size();
     window.resize(window.size() + QSize(200, 100));
     QTest::qWait(10);

@@ -1,0 +1,125 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "program_fixture.h"
+#include "tests/support/private_session_bus.h"
+
+// The Es engine in the window: the alerts in the bar, on the desktop and from the speaker,
+// the clouds list, and the choices of the setup dialog's alert group.
+namespace velkaro::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+// Three spots whose paths meet over JN67: for JO62QM a cloud that opens 6 m, then 4 m.
+const std::string Opening = "DX de F8KL:      50137.0  SP2NPX       JN23NE es JO90WB 59 qsb        1230Z\r\n"
+                            "DX de F0TU:      50103.0  YO2FQZ       IN98<ES>KN24XP cq cq           1233Z\r\n"
+                            "DX de DL3HK:     70225.0  9A2VWY       JO30<ES>JN83CO 59 qsb          1236Z\r\n";
+
+class EsAlertsTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(bus.Running());
+        notificationBus = bus.Connect(QStringLiteral("velkaro-test-program"));
+        ASSERT_TRUE(listener.Listening());
+    }
+    void Replay(const std::string& lines) {
+        chosenFile = dir.filePath(QStringLiteral("opening.txt"));
+        WriteBytes(chosenFile.toStdString(), lines);
+        program->Console().LoadDebugFileButton().click();
+        ASSERT_TRUE(WaitFor([&] { return !program->Replay().Running(); }));
+    }
+    std::vector<std::string> Squares() {
+        std::vector<std::string> squares;
+        for (int row = 0; row < Window().Clouds().topLevelItemCount(); ++row)
+            squares.push_back(Window().Clouds().topLevelItem(row)->text(0).toStdString());
+        return squares;
+    }
+    EsAlertGroup& Group() { return Dialog().AlertGroup(); }
+
+    PrivateSessionBus bus;
+    NotificationListener listener{bus.Connect(QStringLiteral("velkaro-test-listener"))};
+};
+
+TEST_F(EsAlertsTest, AnOpeningRaisesAlertsInTheBarOnTheDesktopAndFromTheSpeaker) {
+    WriteBytes(SettingsFile(), FirstRunFile("DL1ABC", "JO62QM"));
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(Window().Alerts().isVisible());
+    Replay(Opening);
+
+    EXPECT_TRUE(Window().Alerts().isVisible());
+    const std::vector<std::string> bar = Window().Alerts().ShownTexts();
+    ASSERT_EQ(bar.size(), 2u);
+    EXPECT_TRUE(bar[0].starts_with(
+        "4 m via JN67: beam 188\u00B0, elevation 7\u00B0, your MUF 96 MHz \u2013 confirmed"))
+        << bar[0];
+    EXPECT_TRUE(bar[1].starts_with("6 m via JN67: beam 188\u00B0")) << bar[1];
+    EXPECT_THAT(Squares(), ElementsAre("JN67"));
+
+    // One notification and one sound for each alert, as it was raised.
+    EXPECT_EQ(program->Notifier().Sent(), 2);
+    ASSERT_TRUE(WaitFor([&] { return listener.Received().size() == 2; }));
+    EXPECT_EQ(listener.Received()[0].App, "VELKARO");
+    EXPECT_EQ(listener.Received()[0].Summary, "6 m is open for you: beam 186\u00B0");
+    EXPECT_EQ(listener.Received()[1].Summary, "4 m is open for you: beam 188\u00B0");
+    EXPECT_TRUE(listener.Received()[1].Body.startsWith("Cloud over JN67, your MUF 96 MHz"))
+        << listener.Received()[1].Body.toStdString();
+    EXPECT_EQ(alertSounds, 2);
+
+    // A click on an alert shows its cloud on the map.
+    QTest::mouseClick(Window().Alerts().findChildren<QLabel*>().front(), Qt::LeftButton);
+    EXPECT_EQ(Window().Tabs().currentIndex(), MapTab);
+}
+
+// Each choice is stored at once; new alert bands and a new window take effect at once, with
+// the clouds of the spots shown; without notifications or sound the bar still tells.
+TEST_F(EsAlertsTest, TheAlertGroupChoosesBandsWindowNotificationAndSound) {
+    WriteBytes(SettingsFile(), FirstRunFile("DL1ABC", "JO62QM"));
+    ASSERT_TRUE(Start());
+    Window().SetupAction().trigger();
+    EXPECT_EQ(Group().AlertBands(), (std::vector<int>{50, 70, 144}));
+    EXPECT_EQ(Group().WindowMinutes(), 15);
+    EXPECT_TRUE(Group().Notify());
+    EXPECT_TRUE(Group().Sound());
+
+    Group().NotifyBox().click();
+    Group().SoundBox().click();
+    Group().BandBox(70).click();
+    Group().WindowField().setValue(30);
+    EXPECT_NE(Settings().find("[EsAlerts]"), std::string::npos) << Settings();
+    for (const char* stored :
+         {"Notify=off\r\n", "Sound=off\r\n", "AlertBands=50,144\r\n", "WindowMinutes=30\r\n"})
+        EXPECT_NE(Settings().find(stored), std::string::npos) << stored << "\n" << Settings();
+
+    Replay(Opening);
+    const std::vector<std::string> bar = Window().Alerts().ShownTexts();
+    ASSERT_EQ(bar.size(), 1u);
+    EXPECT_TRUE(bar[0].starts_with("6 m via JN67")) << bar[0];
+    EXPECT_EQ(program->Notifier().Sent(), 0);
+    EXPECT_EQ(alertSounds, 0);
+
+    // No bands: the clouds are still listed, nothing alerts.
+    Group().BandBox(50).click();
+    Group().BandBox(144).click();
+    EXPECT_NE(Settings().find("AlertBands=none\r\n"), std::string::npos);
+    EXPECT_FALSE(Window().Alerts().isVisible());
+    EXPECT_THAT(Squares(), ElementsAre("JN67"));
+
+    // The stored choices are read at the next start.
+    program.reset();
+    ASSERT_TRUE(Start());
+    Window().SetupAction().trigger();
+    EXPECT_TRUE(Group().AlertBands().empty());
+    EXPECT_EQ(Group().WindowMinutes(), 30);
+    EXPECT_FALSE(Group().Notify());
+    EXPECT_FALSE(Group().Sound());
+}
+
+} // namespace
+} // namespace velkaro::testing
