@@ -8,6 +8,7 @@
 #include "analysis/text.h"
 #include "app/station_prompts.h"
 #include "app/status_line.h"
+#include "app/telnet_choices.h"
 #include "display/column_heading.h"
 #include "display/spot_lines.h"
 #include "sources/feed_polling.h"
@@ -37,6 +38,8 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
                                 std::nullopt, MessageIcon::None, MessageButtons::Ok});
                 }),
       live_(log_, analyser_), window_(log_), setup_(&window_),
+      telnet_(WithUtc(hooks.Connections, [this] { return Now(); })),
+      keeper_(telnet_, WithUtc(hooks.Connections, [this] { return Now(); })),
       webPage_(fetcher_, QUrl(QString::fromStdString(environment_.DefaultFeedUrl)), [this] { return Now(); }),
       web_(
           log_, analyser_,
@@ -76,6 +79,30 @@ void Program::ConnectSignals() {
     QObject::connect(&setup_, &QDialog::rejected, &setup_, [this] { setup_.SetSaveEnabled(false); });
     QObject::connect(&setup_, &SetupDialog::clusterRowClicked, &setup_,
                      [this](int row) { ClusterRowClicked(row); });
+    QObject::connect(&setup_, &SetupDialog::addNodeClicked, &setup_, [this] {
+        EditClusterList(
+            [this](ClusterListEditor& list) {
+                const ClusterListEntry node = setup_.NodeFields();
+                return list.Add(node.Name, node.Host, node.Port);
+            },
+            true);
+    });
+    QObject::connect(&setup_, &SetupDialog::changeNodeClicked, &setup_, [this] {
+        EditClusterList(
+            [this](ClusterListEditor& list) {
+                const ClusterListEntry node = setup_.NodeFields();
+                return list.Edit(static_cast<std::size_t>(setup_.SelectedListRow()), node.Name, node.Host,
+                                 node.Port);
+            },
+            true);
+    });
+    QObject::connect(&setup_, &SetupDialog::removeNodeClicked, &setup_, [this] {
+        EditClusterList(
+            [this](ClusterListEditor& list) {
+                return list.Remove(static_cast<std::size_t>(setup_.SelectedListRow()));
+            },
+            false);
+    });
     QObject::connect(&setup_, &SetupDialog::autoUpdateClicked, &setup_,
                      [this](bool checked) { updates_.AutoUpdateClicked(checked); });
     QObject::connect(&setup_, &SetupDialog::checkForUpdatesClicked, &setup_,
@@ -87,18 +114,27 @@ void Program::ConnectSignals() {
     QObject::connect(&console_, &TelnetConsole::loadDebugFileClicked, &console_, [this] { LoadDebugFile(); });
     QObject::connect(&console_, &TelnetConsole::connectClicked, &console_, [this] { ConsoleConnect(); });
 
-    QObject::connect(&telnet_, &TelnetSession::stateChanged, &window_,
-                     [this](TelnetState state, const QString&) { ShowTelnetState(state); });
-    QObject::connect(&telnet_, &TelnetSession::connectionFailed, &window_,
+    QObject::connect(&telnet_, &TelnetSession::stateChanged, &console_, [this](TelnetState, const QString&) {
+        console_.ShowConnected(telnet_.TelnetConnected());
+    });
+    QObject::connect(&keeper_, &TelnetKeeper::statusChanged, &window_,
+                     [this](const TelnetStatus&) { ShowTelnetStatus(); });
+    QObject::connect(&keeper_, &TelnetKeeper::connectionFailed, &window_,
                      [this](const QString& reason) { ShowConnectionFailure(reason); });
     QObject::connect(&telnet_, &TelnetSession::chunkReceived, &console_, [this](const QByteArray& bytes) {
         console_.AppendReceivedText(
             DecodeBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
     });
     QObject::connect(&telnet_, &TelnetSession::spotLineReceived, &window_,
-                     [this](const std::string& line) { ShowLiveSpot(line); });
+                     [this](const std::string& line) { ShowTelnetSpot(line); });
     QObject::connect(&telnet_, &TelnetSession::promptReceived, &window_,
                      [this](const std::string& prompt) { log_.AddNewest(BannerLines(prompt)); });
+    // Announcements have a line of their own; the rest of the node's text is in the console.
+    QObject::connect(&telnet_, &TelnetSession::nodeLineReceived, &window_,
+                     [this](NodeLineKind kind, const std::string& line) {
+                         if (kind == NodeLineKind::Announcement && mode_ == SourceMode::Telnet)
+                             window_.ShowAnnouncement(line);
+                     });
 
     QObject::connect(&replay_, &SpotFileReplay::spotLineReplayed, &window_,
                      [this](const std::string& line) { ShowLiveSpot(line); });
@@ -139,18 +175,30 @@ void Program::SpotReceived(const LogLine& line) {
     FeedEngine(line, true);
 }
 
-void Program::ShowTelnetState(TelnetState state) {
-    console_.ShowConnected(state == TelnetState::Open || state == TelnetState::LoggedIn);
+void Program::ShowTelnetSpot(const std::string& line) {
+    lastTelnetSpot_ = Now();
+    ShowLiveSpot(line);
+    if (keeper_.Status().Now == TelnetStatus::Phase::LoggedIn) ShowTelnetStatus();
+}
+
+void Program::ShowTelnetStatus() {
     // The status line belongs to the source of the mode; a node closed on the way to
     // another source has nothing more to say there.
     if (mode_ != SourceMode::Telnet) return;
-    const StatusLook look = TelnetStatus(state, telnet_.Settings());
+    const TelnetStatus& status = keeper_.Status();
+    const StatusLook look = TelnetStatusLook(status, lastTelnetSpot_);
+    // A flood of spots changes the text once a minute at most; the label is set only then.
+    if (look == shownTelnetStatus_ && window_.StatusWidget().isVisible()) return;
+    shownTelnetStatus_ = look;
     window_.ShowStatus(look.Text, look.Background);
+    const bool waiting = status.Now == TelnetStatus::Phase::Waiting;
+    window_.SetStatusHint(waiting ? ReconnectNowHint : telnet_.TelnetConnected() ? "" : CheckSetupHint);
 }
 
-void Program::ShowConnectionFailure(const QString&) {
-    presenter_.ShowMessage(
-        {ConnectionFailureText, ConnectionFailureTitle, MessageIcon::Information, MessageButtons::Ok});
+void Program::ShowConnectionFailure(const QString& reason) {
+    const bool retrying = keeper_.Status().Now == TelnetStatus::Phase::Waiting;
+    presenter_.ShowMessage({ConnectionFailureText(keeper_.Status().Node, reason.toStdString(), retrying),
+                            ConnectionFailureTitle, MessageIcon::Information, MessageButtons::Ok});
 }
 
 void Program::ShowWebStage(WebRefreshStage stage, const std::string& failure) {
@@ -261,8 +309,12 @@ void Program::SwitchTo(SourceMode mode) {
     window_.SetColumnHeading(ColumnHeading(columns));
     window_.HideStatus();
     window_.HideActivity();
+    if (mode != SourceMode::Telnet) window_.HideAnnouncement();
     // Reconnecting to a node keeps what it sent before; any other switch starts afresh.
-    if (!(before == SourceMode::Telnet && mode == SourceMode::Telnet)) log_.Clear();
+    if (!(before == SourceMode::Telnet && mode == SourceMode::Telnet)) {
+        log_.Clear();
+        telnet_.ForgetShownSpots();
+    }
     // The clouds are those of the spots the tabs show, for the own station as it is now.
     ResetEngine();
     switch (mode) {
@@ -277,7 +329,8 @@ void Program::SwitchTo(SourceMode mode) {
     case SourceMode::Telnet:
         window_.SetSpotPointSize(TelnetPointSize);
         console_.SetConnectionFields(settings_.TelnetHost, settings_.TelnetPort, settings_.OwnCall);
-        telnet_.ConnectTelnetCluster(Node());
+        lastTelnetSpot_.reset();
+        keeper_.Connect(NodesToConnect(), TelnetOptionsOf(settings_));
         return;
     case SourceMode::File:
         window_.SetSpotPointSize(TelnetPointSize);
@@ -293,14 +346,19 @@ void Program::SwitchTo(SourceMode mode) {
 void Program::StopSources() {
     refreshTimer_.stop();
     web_.Stop();
-    telnet_.CloseTelnet();
+    keeper_.Stop();
     replay_.StopReplay();
     pskKeeper_.Stop();
 }
 
 TelnetSettings Program::Node() const {
-    return TelnetSettings{settings_.TelnetCall, settings_.TelnetHost, settings_.TelnetPort,
-                          settings_.OwnCall};
+    return NodeOf(settings_);
+}
+
+std::vector<TelnetSettings> Program::NodesToConnect() const {
+    if (!FailoverOn(settings_)) return {Node()};
+    const auto list = ReadClusterListFile(environment_.Folder / ClusterListFileName);
+    return NodesToTry(Node(), list.value_or(std::vector<ClusterListEntry>{}), true);
 }
 
 Program::Loaded Program::LoadSettings() {
@@ -339,6 +397,7 @@ void Program::ShowSettingsInDialog() {
     setup_.SetLocatorText(settings_.OwnLocator);
     if (const auto checked = UpdateCheckBoxState(settings_.UpdateCheck))
         setup_.SetAutoUpdateChecked(*checked);
+    setup_.SetTelnetValues(TelnetDialogValuesOf(settings_));
     setup_.FeedGroup().SetUrl(FeedUrl());
     setup_.FeedGroup().SetRefreshSeconds(static_cast<int>(
         StoredWebRefresh(settings_.WebRefreshSeconds).value_or(DefaultRefreshInterval).count()));
@@ -421,8 +480,15 @@ void Program::StatusClicked() {
         web_.RefreshWebSpots();
         return;
     }
-    if (mode_ == SourceMode::Telnet && !telnet_.TelnetConnected()) OpenSetupDialog();
-    if (mode_ == SourceMode::PskReporter) pskKeeper_.ReconnectNow();
+    if (mode_ == SourceMode::PskReporter) {
+        pskKeeper_.ReconnectNow();
+        return;
+    }
+    if (mode_ != SourceMode::Telnet) return;
+    if (keeper_.Status().Now == TelnetStatus::Phase::Waiting)
+        keeper_.ReconnectNow();
+    else if (!telnet_.TelnetConnected())
+        OpenSetupDialog();
 }
 
 } // namespace velkaro

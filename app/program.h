@@ -1,11 +1,16 @@
 #pragma once
 
 // The road of a spot from the socket to the screen:
-//  1. TelnetSession reads a slice of bytes from its QTcpSocket (sources/telnet_session.cpp)
-//     and records the chunk for the debug file (chunkReceived goes to the console).
+//  1. TelnetSession reads a slice of bytes from its QTcpSocket (sources/telnet_session.cpp),
+//     records it for the debug file and takes the telnet commands out of it
+//     (sources/telnet_negotiation.cpp); the text goes to the console (chunkReceived).
 //  2. Its TelnetChunkProcessor assembles lines across chunks (sources/line_assembler.cpp),
-//     answers the login request with the call sign and recognises the prompt.
-//  3. Each "DX de " line with a frequency above 0 leaves the session as spotLineReceived.
+//     answers the login request with the call sign, recognises the prompt, tells the node's
+//     other text apart (sources/node_text.cpp) and cuts spot lines by the node's bytes.
+//  3. Each "DX de " line with a frequency above 0 leaves the session as spotLineReceived;
+//     the answers to history commands (a reconnect's gap fill, sh/fdx) leave it oldest first,
+//     without the spots shown already (sources/history_answers.cpp). TelnetKeeper
+//     reconnects the session after a loss (sources/telnet_keeper.cpp).
 //  4. Program::ShowLiveSpot stamps it with its arrival time and hands it to the
 //     LiveSpotProcessor (display/live_spot_processor.cpp), which queues it while another is
 //     being handled.
@@ -47,12 +52,14 @@
 #include "info/url_opener.h"
 #include "map/log_paths.h"
 #include "propagation/es_engine.h"
+#include "sources/cluster_list.h"
 #include "sources/connection_clock.h"
 #include "sources/feed_presets.h"
 #include "sources/page_fetcher.h"
 #include "sources/pskreporter_client.h"
 #include "sources/pskreporter_keeper.h"
 #include "sources/spot_file_replay.h"
+#include "sources/telnet_keeper.h"
 #include "sources/telnet_session.h"
 #include "sources/web_cluster_page.h"
 #include "ui/alert_sound.h"
@@ -133,6 +140,7 @@ public:
     const SpotLog& Log() const { return log_; }
     const LiveSpotProcessor& LiveSpots() const { return live_; }
     const TelnetSession& Telnet() const { return telnet_; }
+    const TelnetKeeper& Keeper() const { return keeper_; }
     const SpotFileReplay& Replay() const { return replay_; }
     const WebRefreshCycle& WebCycle() const { return web_; }
     const DesktopNotifier& Notifier() const { return notifier_; }
@@ -155,7 +163,8 @@ private:
     std::chrono::sys_seconds Now() const;
     void ShowLiveSpot(const std::string& line);
     void SpotReceived(const LogLine& line);
-    void ShowTelnetState(TelnetState state);
+    void ShowTelnetSpot(const std::string& line);
+    void ShowTelnetStatus();
     void ShowWebStage(WebRefreshStage stage, const std::string& failure);
     void ShowWebStatus(const StatusLook& look);
     std::string FeedUrl() const;
@@ -176,6 +185,9 @@ private:
     void LoadClusterList();
     void MarkCurrentCluster(bool marked);
     void ClusterRowClicked(int row);
+    // Add, Change and Remove: the list file changed, written back and read again.
+    void EditClusterList(const std::function<bool(ClusterListEditor&)>& change, bool checkFields);
+    std::vector<TelnetSettings> NodesToConnect() const;
     void SetupSave();
     void StatusClicked();
 
@@ -234,6 +246,9 @@ private:
     TelnetConsole console_;
 
     TelnetSession telnet_;
+    TelnetKeeper keeper_;
+    std::optional<std::chrono::sys_seconds> lastTelnetSpot_;
+    StatusLook shownTelnetStatus_;
     SpotFileReplay replay_;
     PageFetcher fetcher_;
     WebClusterPage webPage_;

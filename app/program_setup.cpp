@@ -1,6 +1,7 @@
 #include "app/program.h"
 
 #include "app/station_prompts.h"
+#include "app/telnet_choices.h"
 #include "sources/cluster_list.h"
 #include "sources/feed_polling.h"
 #include "sources/web_cluster_page.h"
@@ -33,10 +34,13 @@ void Program::PrepareSetupDialog(bool show) {
     // Edits left from an exit without saving give way to the stored settings.
     if (LoadSettings() == Loaded::Ended) return;
     CentreOn(setup_, window_);
-    if (mode_ == SourceMode::Telnet || mode_ == SourceMode::PskReporter)
+    setup_.ShowNodeProblem("");
+    if (mode_ == SourceMode::Telnet || mode_ == SourceMode::PskReporter) {
+        setup_.SetClusterListVisible(true);
         LoadClusterList();
-    else if (mode_ == SourceMode::Web)
+    } else if (mode_ == SourceMode::Web) {
         setup_.SetClusterListVisible(false);
+    }
     MarkCurrentCluster(true);
     setup_.ShowUnchangedLook();
     if (show) {
@@ -68,6 +72,33 @@ void Program::ClusterRowClicked(int row) {
     settings_.TelnetPort = choice.Port;
     MarkCurrentCluster(false);
     setup_.ShowChangedLook();
+}
+
+void Program::EditClusterList(const std::function<bool(ClusterListEditor&)>& change, bool checkFields) {
+    const ClusterListEntry fields = setup_.NodeFields();
+    if (checkFields) {
+        if (const auto problem = ClusterEntryProblem(fields.Name, fields.Host, fields.Port)) {
+            setup_.ShowNodeProblem(*problem);
+            return;
+        }
+    }
+    const std::filesystem::path file = environment_.Folder / ClusterListFileName;
+    std::optional<ClusterListEditor> list = ReadClusterListForEditing(file);
+    if (!list) {
+        setup_.ShowNodeProblem("The cluster list '" + file.string() + "' could not be read.");
+        return;
+    }
+    if (!change(*list)) {
+        setup_.ShowNodeProblem("Choose a node of the list first.");
+        return;
+    }
+    if (!WriteClusterListFile(file, *list)) {
+        setup_.ShowNodeProblem("The cluster list '" + file.string() + "' could not be written.");
+        return;
+    }
+    setup_.ShowNodeProblem("");
+    LoadClusterList();
+    MarkCurrentCluster(true);
 }
 
 void Program::SetupSave() {
@@ -105,6 +136,14 @@ void Program::SetupSave() {
         return;
     }
     settings_.OwnCall = *call;
+    // Only what the user changed goes into the file; the rest keeps its default.
+    const TelnetDialogValues before = TelnetDialogValuesOf(settings_);
+    const TelnetDialogValues telnet = setup_.TelnetValues();
+    if (telnet.Failover != before.Failover) settings_.TelnetFailover = telnet.Failover ? "on" : "off";
+    if (telnet.GapFill != before.GapFill) settings_.TelnetGapFill = telnet.GapFill ? "on" : "off";
+    if (telnet.Commands != before.Commands) settings_.TelnetCommands = telnet.Commands;
+    if (telnet.KeepAliveMinutes != before.KeepAliveMinutes)
+        settings_.TelnetKeepAliveMinutes = std::to_string(telnet.KeepAliveMinutes);
     const SetupDialogValues values{setup_.CallText(),
                                    setup_.LocatorText(),
                                    setup_.AutoUpdateChecked(),

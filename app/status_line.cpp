@@ -1,6 +1,7 @@
 #include "app/status_line.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include <QUrl>
 
@@ -52,17 +53,56 @@ std::string ConnectedToCaption(const TelnetSettings& node) {
     return " Connected to " + NodeAddress(node);
 }
 
-StatusLook TelnetStatus(TelnetState state, const TelnetSettings& node) {
-    switch (state) {
-    case TelnetState::Connecting:
-    case TelnetState::Open:
-        return {TryingToConnectCaption(node), StatusWhite};
-    case TelnetState::LoggedIn:
-        return {ConnectedToCaption(node), StatusYellow};
-    case TelnetState::Closed:
+std::string UtcMinute(std::chrono::sys_seconds time) {
+    const auto day = std::chrono::floor<std::chrono::days>(time);
+    const std::chrono::hh_mm_ss clock(std::chrono::floor<std::chrono::minutes>(time - day));
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02dZ", static_cast<int>(clock.hours().count()),
+                  static_cast<int>(clock.minutes().count()));
+    return text;
+}
+
+StatusLook TelnetStatusLook(const TelnetStatus& status, std::optional<std::chrono::sys_seconds> lastSpot) {
+    using Phase = TelnetStatus::Phase;
+    const std::string attempt = " (attempt " + std::to_string(status.Attempt) + ")";
+    switch (status.Now) {
+    case Phase::Connecting:
+        return {TryingToConnectCaption(status.Node) + (status.Attempt > 0 ? attempt : ""), StatusWhite};
+    case Phase::LoggedIn: {
+        std::string text = ConnectedToCaption(status.Node);
+        if (status.Since) text += " since " + UtcMinute(*status.Since);
+        if (lastSpot) text += ", last spot " + UtcMinute(*lastSpot);
+        return {text, StatusYellow};
+    }
+    case Phase::Waiting: {
+        const std::string next = status.Next == status.Node ? "" : " to " + NodeAddress(status.Next);
+        const std::string in = " in " + std::to_string(status.RetryIn.count()) + " s" + attempt;
+        if (status.WasUp)
+            return {" Connection to " + NodeAddress(status.Node) + " lost (" + status.Reason +
+                        ") \u2013 reconnecting" + next + in,
+                    StatusOrange};
+        return {" Can't connect to " + NodeAddress(status.Node) + " (" + status.Reason + ") \u2013 trying" +
+                    (next.empty() ? " again" : next) + in,
+                StatusOrange};
+    }
+    case Phase::Stopped:
+        return {" Not connected to " + NodeAddress(status.Node) + ": " + status.Reason +
+                    " \u2013 click to check the setup",
+                StatusRed};
+    case Phase::Closed:
         break;
     }
-    return {NotConnectedCaption, StatusRed};
+    return {" Not connected to " + NodeAddress(status.Node), StatusRed};
+}
+
+std::string ConnectionFailureText(const TelnetSettings& node, const std::string& reason, bool retrying) {
+    std::string text =
+        "Can't connect to the telnet cluster " + node.NodeName + " (" + node.Host + ", port " + node.Port +
+        "): " + reason +
+        ".\r\n\r\nMake sure host and port are correct, and check the firewall settings and your "
+        "call in the setup.";
+    if (retrying) text += "\r\n\r\nThe program tries again by itself; the status line shows how it goes.";
+    return text;
 }
 
 StatusLook ListenStatus(const std::string& pageUrl) {

@@ -2,18 +2,20 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "display/palette.h"
 #include "sources/pskreporter_keeper.h"
-#include "sources/telnet_session.h"
+#include "sources/telnet_keeper.h"
 
 // What the status line shows for each state of a source.
 namespace velkaro {
 
 inline constexpr Colour StatusWhite{255, 255, 255};
 inline constexpr Colour StatusYellow{255, 255, 0};
+inline constexpr Colour StatusOrange{255, 176, 0}; // lost, and trying again by itself
 inline constexpr Colour StatusRed{255, 0, 0};
 
 struct StatusLook {
@@ -22,20 +24,24 @@ struct StatusLook {
     friend bool operator==(const StatusLook&, const StatusLook&) = default;
 };
 
-inline constexpr const char* NotConnectedCaption =
-    " Not connected ! Click to Check Setup or check your firewall settings !";
-
-// The box when a connection to the node cannot be made.
-inline constexpr const char* ConnectionFailureText =
-    "Telnet_Error, can't connect. Make sure host and port are correct or even if host exists. Check "
-    "firewall settings and your Call in setup.";
 inline constexpr const char* ConnectionFailureTitle = "Attention!";
 
 std::string TryingToConnectCaption(const TelnetSettings& node);
 std::string ConnectedToCaption(const TelnetSettings& node);
 
-// The telnet node's connection as the status line shows it.
-StatusLook TelnetStatus(TelnetState state, const TelnetSettings& node);
+// "12:46Z".
+std::string UtcMinute(std::chrono::sys_seconds time);
+
+// The telnet connection as the status line shows it: trying (white), connected since when
+// and the last spot (yellow), lost and when it tries again (orange), given up (red).
+StatusLook TelnetStatusLook(const TelnetStatus& status, std::optional<std::chrono::sys_seconds> lastSpot);
+// What a click on the status line does then.
+inline constexpr const char* ReconnectNowHint = "Click to reconnect now";
+inline constexpr const char* CheckSetupHint = "Click to check the setup";
+
+// The box when the user's own connection cannot be made: the node, the cause, what to check;
+// retrying: the program tries again by itself.
+std::string ConnectionFailureText(const TelnetSettings& node, const std::string& reason, bool retrying);
 
 // The web feed being listened to: its scheme and host (and its port, where it has one).
 StatusLook ListenStatus(const std::string& pageUrl);

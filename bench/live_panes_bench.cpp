@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
     LiveSpotProcessor live(log, analyser);
     const auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     TelnetChunkProcessor processor(
-        {{}, [&](const std::string& line) { live.ProcessLiveSpot(line, now); }, {}});
+        {{}, [&](const std::string& line) { live.ProcessLiveSpot(line, now); }, {}, {}});
     QApplication::processEvents();
     const long rssBefore = PeakRssKiB();
 

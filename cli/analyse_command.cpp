@@ -14,8 +14,9 @@
 #include "analysis/locator.h"
 #include "analysis/spot_analyser.h"
 #include "analysis/text.h"
-#include "cli/map_picture.h"
+#include "cli/connect_mode.h"
 #include "cli/events_mode.h"
+#include "cli/map_picture.h"
 #include "cli/mqtt_mode.h"
 #include "cli/output_format.h"
 #include "cli/web_mode.h"
@@ -34,6 +35,7 @@ constexpr std::string_view Usage =
     "       velkaro-analyse --web URL [--once] --locator LOC [--format text|ansi|json]\n"
     "       velkaro-analyse --events --locator LOC [--date YYYY-MM-DD] [--alert-bands 50,144] [FILE]\n"
     "       velkaro-analyse --mqtt HOST:PORT [--bands 6m,2m] --locator LOC [--format text|ansi|json]\n"
+    "       velkaro-analyse --connect HOST:PORT --call CALL --locator LOC [--format text|ansi|json]\n"
     "\n"
     "Analyses DX-cluster spot lines from FILE (or standard input when FILE is absent or \"-\")\n"
     "and prints each spot as VELKARO shows it, with MUF, midpoint, FOT, far point, azimuth\n"
@@ -59,6 +61,10 @@ constexpr std::string_view Usage =
     "                   interrupted\n"
     "  --bands LIST     with --mqtt: the bands to subscribe to, of 10m, 6m, 4m and 2m\n"
     "                   (default 6m,4m,2m)\n"
+    "  --connect HOST:PORT  log in to a telnet cluster node as CALL and print each spot as it\n"
+    "                   arrives, reconnecting after every loss; status lines go to standard\n"
+    "                   error; Ctrl+C or SIGTERM ends it\n"
+    "  --call CALL      the call sign to log in with (for --connect)\n"
     "  --help           this text\n"
     "  --version        the program version\n";
 
@@ -80,6 +86,8 @@ struct Options {
     std::optional<std::vector<int>> AlertBands;
     std::optional<BrokerAddress> Mqtt;
     std::optional<std::vector<std::string>> Bands;
+    std::optional<std::string> Connect; // HOST:PORT of a telnet node
+    std::optional<std::string> Call;
 };
 
 struct UsageError {
@@ -169,6 +177,11 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             options.Bands = bands ? ParsePskBands(*bands) : std::nullopt;
             if (!options.Bands)
                 return UsageError{"--bands must list bands of 10m, 6m, 4m and 2m, e.g. 6m,2m"};
+        } else if (name == "--connect" || name == "--call") {
+            const auto text = takeValue();
+            if (!text)
+                return UsageError{name + " needs a value"};
+            (name == "--connect" ? options.Connect : options.Call) = *text;
         } else if (name.starts_with("-") && name != "-") {
             return UsageError{"unknown option '" + args[i] + "'"};
         } else if (fileGiven) {
@@ -192,6 +205,12 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
         return UsageError{"--events writes JSON Lines; --format does not go with it"};
     if (options.Events && (options.MapFile || options.WebUrl || options.Mqtt))
         return UsageError{"--events reads spot lines from a FILE; it goes with none of --map, --web and --mqtt"};
+    if (options.Call && !options.Connect)
+        return UsageError{"--call needs --connect"};
+    if (options.Connect && fileGiven)
+        return UsageError{"--connect reads no FILE"};
+    if (options.Connect && (options.MapFile || options.WebUrl || options.Events || options.Mqtt))
+        return UsageError{"--connect goes with none of --map, --web, --mqtt and --events"};
     if (options.Bands && !options.Mqtt)
         return UsageError{"--bands needs --mqtt"};
     if (options.Mqtt && options.WebUrl)
@@ -314,6 +333,10 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         return 2;
     }
 
+    if (options.Connect)
+        return RunConnectMode(
+            {*options.Connect, options.Call.value_or(""), AsciiUpper(options.Locator), options.Format}, out,
+            err);
     if (options.WebUrl)
         return RunWebMode({*options.WebUrl, options.Once, AsciiUpper(options.Locator), options.Format}, out,
                           err);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <system_error>
+#include <utility>
 
 #include "analysis/numeric_value.h"
 #include "analysis/text.h"
@@ -27,6 +28,17 @@ std::string WithLineEnd(std::string_view value) {
 void SetPosition(ProfileText& profile, const WindowPosition& window) {
     Set(profile, SettingKeys::Left, FormatTwips(window.LeftTwips));
     Set(profile, SettingKeys::Top, FormatTwips(window.TopTwips));
+}
+
+// What was never set stays out of the file; what was set is replaced, also by an empty text.
+void SetTelnetOptions(ProfileText& profile, const Settings& settings) {
+    for (const auto& [key, value] :
+         {std::pair{SettingKeys::TelnetKeepAlive, &settings.TelnetKeepAliveMinutes},
+          std::pair{SettingKeys::TelnetFailover, &settings.TelnetFailover},
+          std::pair{SettingKeys::TelnetGapFill, &settings.TelnetGapFill},
+          std::pair{SettingKeys::TelnetCommands, &settings.TelnetCommands}})
+        if (!value->empty() || ReadProfileValue(profile, key.Section, key.Name, "").size() > 0)
+            Set(profile, key, *value);
 }
 
 void SetTab(ProfileText& profile, const WindowPosition& window) {
@@ -84,6 +96,10 @@ Settings ReadAllSettings(const ProfileText& profile) {
     settings.TelnetCall = Read(profile, SettingKeys::TelnetCall, "");
     settings.TelnetHost = Read(profile, SettingKeys::TelnetHost, "");
     settings.TelnetPort = Read(profile, SettingKeys::TelnetPort, "");
+    settings.TelnetKeepAliveMinutes = Read(profile, SettingKeys::TelnetKeepAlive, "");
+    settings.TelnetFailover = Read(profile, SettingKeys::TelnetFailover, "");
+    settings.TelnetGapFill = Read(profile, SettingKeys::TelnetGapFill, "");
+    settings.TelnetCommands = Read(profile, SettingKeys::TelnetCommands, "");
     settings.UpdateCheck = Read(profile, SettingKeys::UpdateCheck, "");
     settings.Left = Read(profile, SettingKeys::Left, "");
     settings.Top = Read(profile, SettingKeys::Top, "");
@@ -149,6 +165,7 @@ std::optional<WriteFailure> SettingsStore::WriteAllSettings(Settings& settings,
     Set(profile, SettingKeys::TelnetCall, settings.TelnetCall);
     Set(profile, SettingKeys::TelnetHost, settings.TelnetHost);
     Set(profile, SettingKeys::TelnetPort, settings.TelnetPort);
+    SetTelnetOptions(profile, settings);
     Set(profile, SettingKeys::UpdateCheck, dialog.UpdateCheckChecked ? "on" : "off");
     // A feed setting left empty stays as the file has it: unnamed, the default holds.
     if (!dialog.WebFeedUrl.empty()) {

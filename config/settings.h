@@ -22,8 +22,14 @@ struct Settings {
     std::string TelnetCall;          // the node's display name
     std::string TelnetHost;
     std::string TelnetPort;
-    std::string UpdateCheck; // "on" or "off"
-    std::string Left;        // twips, as decimal text
+    // How the connection is kept; an empty text is not stored and means the default.
+    std::string TelnetKeepAliveMinutes; // quiet minutes before the node is asked; default 5
+    std::string TelnetFailover;         // "on" or "off" (the default)
+    std::string TelnetGapFill;          // "on" (the default) or "off"
+    std::string TelnetCommands;         // lines sent after the login, separated by ";";
+                                        // none: the node kind's own
+    std::string UpdateCheck;            // "on" or "off"
+    std::string Left;                   // twips, as decimal text
     std::string Top;
     std::string SelectedTab = "0";
     std::string WebFeedUrl;        // the web source's address; empty: the default feed

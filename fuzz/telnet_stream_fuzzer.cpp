@@ -14,6 +14,8 @@
 
 #include "analysis/text.h"
 #include "display/line_preparation.h"
+#include "sources/node_text.h"
+#include "sources/spot_line_realignment.h"
 #include "support/fuzz_check.h"
 #include "tests/support/live_display.h"
 #include "tests/support/spot_log_text.h"
@@ -57,18 +59,47 @@ std::vector<std::string_view> CutAt(std::string_view stream, const std::vector<s
     return chunks;
 }
 
-// The spot lines of the stream as a reader of the whole of it finds them: every piece up to
-// and with its LF, and the rest at the end, decoded and without bell pairs.
-std::vector<std::string> SpotLinesOf(std::string_view stream) {
-    std::vector<std::string> spots;
+// The pieces of the stream up to and with each LF, and the rest at the end.
+std::vector<std::string_view> LinesOf(std::string_view stream) {
+    std::vector<std::string_view> lines;
     while (!stream.empty()) {
         const auto end = stream.find('\n');
         const std::size_t length = end == std::string_view::npos ? stream.size() : end + 1;
-        const std::string line = RemoveBellPairs(DecodeBytes(stream.substr(0, length)));
-        if (IsTelnetSpotLine(line)) spots.push_back(line);
+        lines.push_back(stream.substr(0, length));
         stream.remove_prefix(length);
     }
+    return lines;
+}
+
+// The spot lines of the stream as a reader of the whole of it finds them: without bell
+// pairs, cut into the node's columns by their bytes.
+std::vector<std::string> SpotLinesOf(std::string_view stream) {
+    std::vector<std::string> spots;
+    for (const std::string_view bytes : LinesOf(stream)) {
+        const std::string withoutBells = RemoveBellPairs(bytes);
+        if (!std::string_view(withoutBells).starts_with(SpotPrefix)) continue;
+        const std::string line = RealignSpotLine(withoutBells);
+        if (IsTelnetSpotLine(line)) spots.push_back(line);
+    }
     return spots;
+}
+
+// An answered login request ends its line where the chunk ended, so a stream in which a
+// line begins with one is handled by where it was cut. Without such a line, how it was cut
+// changes nothing.
+bool AsksForLoginPartway(std::string_view stream) {
+    for (const std::string_view line : LinesOf(stream))
+        for (std::size_t length = 1; length <= line.size(); ++length)
+            if (AsksForLogin(DecodeBytes(RemoveBellPairs(line.substr(0, length))))) return true;
+    return false;
+}
+
+// Every spot of the first list in the second, in the same order.
+bool IsSubsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+    std::size_t next = 0;
+    for (const std::string& line : whole)
+        if (next < part.size() && line == part[next]) ++next;
+    return next == part.size();
 }
 
 struct Outcome {
@@ -121,9 +152,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     std::vector<std::string_view> singleBytes;
     for (std::size_t i = 0; i < stream.size(); ++i)
         singleBytes.push_back(stream.substr(i, 1));
-    Check(Feed(singleBytes, input.OwnLocatorInvalid, false) == whole,
-          "a stream given byte by byte is handled as the whole of it", stream);
-    Check(Feed(CutAt(stream, input.Cuts), input.OwnLocatorInvalid, input.OwnLocatorInvalid) == whole,
-          "a stream cut anywhere is handled as the whole of it, also while a message is open", stream);
+    const Outcome byteByByte = Feed(singleBytes, input.OwnLocatorInvalid, false);
+    const Outcome cut = Feed(CutAt(stream, input.Cuts), input.OwnLocatorInvalid, input.OwnLocatorInvalid);
+    if (AsksForLoginPartway(stream)) {
+        // A line split at an answered request may make a spot of its rest; none is lost.
+        Check(IsSubsequence(whole.Spots, byteByByte.Spots), "no spot is lost however the stream is cut",
+              stream);
+        Check(IsSubsequence(whole.Spots, cut.Spots), "no spot is lost however the stream is cut", stream);
+        return 0;
+    }
+    Check(byteByByte == whole, "a stream given byte by byte is handled as the whole of it", stream);
+    Check(cut == whole, "a stream cut anywhere is handled as the whole of it, also while a message is open",
+          stream);
     return 0;
 }

@@ -2,46 +2,71 @@
 
 #include "analysis/text.h"
 #include "display/line_preparation.h"
+#include "sources/spot_line_realignment.h"
 
 namespace velkaro {
 
 namespace {
 
-constexpr std::string_view LoginMarker = "login:";
+std::string WithoutLineEnd(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+        text.pop_back();
+    return text;
+}
+
+bool IsBlank(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n\a") == std::string_view::npos;
+}
+
+// A line as the rest of the program reads it: a spot cut by its bytes into the node's
+// columns, anything else decoded; bell pairs out either way.
+std::string LineText(std::string_view bytes) {
+    const std::string withoutBells = RemoveBellPairs(bytes);
+    if (std::string_view(withoutBells).starts_with(SpotPrefix)) return RealignSpotLine(withoutBells);
+    return DecodeBytes(withoutBells);
+}
 
 } // namespace
 
-bool IsLoginRequest(std::string_view line) {
-    return !line.starts_with(SpotPrefix) && line.find(LoginMarker) != std::string_view::npos;
-}
+TelnetChunkProcessor::TelnetChunkProcessor(Handlers handlers, std::string ownCall)
+    : handlers_(std::move(handlers)), ownCall_(std::move(ownCall)) {}
 
-bool IsPrompt(std::string_view line) {
-    return line.size() >= 3 && line.ends_with(">\r\n");
+void TelnetChunkProcessor::StartConnection(std::string ownCall) {
+    EndOfStream();
+    ownCall_ = std::move(ownCall);
+    loggedIn_ = false;
 }
-
-TelnetChunkProcessor::TelnetChunkProcessor(Handlers handlers) : handlers_(std::move(handlers)) {}
 
 void TelnetChunkProcessor::ProcessTelnetChunk(std::string_view bytes) {
-    for (const std::string& line : assembler_.Append(bytes)) {
-        // Only the first completed line is the one that was partial before.
-        pending_.push_back({DecodeBytes(line), partialLoginAnswered_});
-        partialLoginAnswered_ = false;
-    }
-    // A node's login request has no line end: look at the partial line at once.
-    const std::string& partial = assembler_.Partial();
-    if (!partialLoginAnswered_ && partial.find(LoginMarker) != std::string::npos &&
-        IsLoginRequest(RemoveBellPairs(DecodeBytes(partial)))) {
-        partialLoginAnswered_ = true;
+    for (const std::string& line : assembler_.Append(bytes))
+        Take(line, false);
+    // A node's login request has no line end, and some leave the prompt open too: the
+    // partial line is looked at at once, and ends there when it is either.
+    const std::string partial = LineText(assembler_.Partial());
+    if (!loggedIn_ && AsksForLogin(partial)) {
         if (handlers_.LoginRequested) handlers_.LoginRequested();
+        Take(assembler_.TakePartial(), true);
+    } else if (IsNodePrompt(partial, ownCall_)) {
+        Take(assembler_.TakePartial(), false);
     }
     HandlePendingLines();
 }
 
 void TelnetChunkProcessor::EndOfStream() {
-    std::string rest = assembler_.TakePartial();
-    if (!rest.empty()) pending_.push_back({DecodeBytes(rest), partialLoginAnswered_});
-    partialLoginAnswered_ = false;
+    const std::string rest = assembler_.TakePartial();
+    if (!rest.empty()) Take(rest, false);
     HandlePendingLines();
+}
+
+// Lines are told apart as they are assembled, so that a prompt counts for the lines after it
+// even while they wait to be handled.
+void TelnetChunkProcessor::Take(const std::string& bytes, bool answered) {
+    std::string text = LineText(bytes);
+    if (IsBlank(text)) return;
+    const NodeLineKind kind = ClassifyNodeLine(text, ownCall_, loggedIn_);
+    if (kind == NodeLineKind::Prompt) loggedIn_ = true;
+    if (kind != NodeLineKind::Spot) text = std::string(TrimBlanks(WithoutLineEnd(std::move(text))));
+    pending_.push_back({kind, std::move(text), kind == NodeLineKind::LoginRequest && !answered});
 }
 
 void TelnetChunkProcessor::HandlePendingLines() {
@@ -59,17 +84,20 @@ void TelnetChunkProcessor::HandlePendingLines() {
 }
 
 void TelnetChunkProcessor::HandleLine(const PendingLine& line) {
-    const std::string text = RemoveBellPairs(line.Text);
-    if (text.empty()) return;
-    if (IsLoginRequest(text)) {
-        if (!line.LoginAnswered && handlers_.LoginRequested) handlers_.LoginRequested();
+    switch (line.Kind) {
+    case NodeLineKind::Spot:
+        if (TelnetLineFrequencyMHz(line.Text) > 0 && handlers_.SpotLine) handlers_.SpotLine(line.Text);
+        return;
+    case NodeLineKind::LoginRequest:
+        if (line.Answer && handlers_.LoginRequested) handlers_.LoginRequested();
+        return;
+    case NodeLineKind::Prompt:
+        if (handlers_.PromptLine) handlers_.PromptLine(line.Text);
+        return;
+    default:
+        if (handlers_.NodeText) handlers_.NodeText(line.Kind, line.Text);
         return;
     }
-    if (text.starts_with(SpotPrefix)) {
-        if (TelnetLineFrequencyMHz(text) > 0 && handlers_.SpotLine) handlers_.SpotLine(text);
-        return;
-    }
-    if (IsPrompt(text) && handlers_.PromptLine) handlers_.PromptLine(text);
 }
 
 } // namespace velkaro

@@ -6,6 +6,15 @@
 
 namespace velkaro {
 
+namespace {
+
+QString DurationText(std::chrono::seconds duration) {
+    if (duration.count() % 60 == 0) return QStringLiteral("%1 min").arg(duration.count() / 60);
+    return QStringLiteral("%1 s").arg(duration.count());
+}
+
+} // namespace
+
 std::optional<quint16> TelnetPortNumber(std::string_view port) {
     const std::string_view digits = TrimSpaces(port);
     if (digits.empty() || digits.size() > 5) return std::nullopt;
@@ -35,30 +44,20 @@ QString SocketFailureReason(QAbstractSocket::SocketError error, const QString& e
     }
 }
 
-TelnetSession::TelnetSession(qint64 readSliceBytes, QObject* parent)
-    : QObject(parent), readSliceBytes_(readSliceBytes),
+TelnetSession::TelnetSession(ConnectionClock clock, qint64 readSliceBytes, QObject* parent)
+    : QObject(parent), clock_(std::move(clock)), readSliceBytes_(readSliceBytes),
       processor_({[this] { SendLine(settings_.OwnCall); },
-                  [this](const std::string& line) { emit spotLineReceived(line); },
-                  [this](const std::string& prompt) {
-                      SetState(TelnetState::LoggedIn);
-                      emit promptReceived(prompt);
-                  }}) {
+                  [this](const std::string& line) { OnSpotLine(line); },
+                  [this](const std::string& prompt) { OnPrompt(prompt); },
+                  [this](NodeLineKind kind, const std::string& line) { OnNodeText(kind, line); }}) {
     sendPause_.setSingleShot(true);
     sendPause_.setTimerType(Qt::PreciseTimer); // a coarse timer may end the pause early
     connect(&sendPause_, &QTimer::timeout, this, [this] {
         sendInProgress_ = false;
         SendNext();
     });
-    connectTimer_.setSingleShot(true);
-    connectTimer_.setInterval(ConnectTimeout);
-    connect(&connectTimer_, &QTimer::timeout, this, [this] {
-        if (socket_ && state_ == TelnetState::Connecting) {
-            const QString reason = SocketFailureReason(QAbstractSocket::SocketTimeoutError, {});
-            DropSocket();
-            SetState(TelnetState::Closed, reason);
-            emit connectionFailed(reason);
-        }
-    });
+    tick_.setInterval(clock_.Tick);
+    connect(&tick_, &QTimer::timeout, this, &TelnetSession::OnTick);
 }
 
 TelnetSession::~TelnetSession() {
@@ -68,15 +67,22 @@ TelnetSession::~TelnetSession() {
     }
 }
 
-void TelnetSession::ConnectTelnetCluster(const TelnetSettings& settings) {
+void TelnetSession::ConnectTelnetCluster(const TelnetSettings& settings, const TelnetOptions& options,
+                                         std::optional<std::chrono::sys_seconds> fillGapSince) {
     CloseTelnet();
     settings_ = settings;
+    options_ = options;
+    fillGapSince_ = fillGapSince;
+    node_ = NodeKind::Unknown;
+    loggedInSince_.reset();
     const auto port = TelnetPortNumber(settings.Port);
     if (!port) {
-        Fail(QStringLiteral("the port \"%1\" is not a number from 1 to 65535")
-                 .arg(QString::fromStdString(settings.Port)));
+        Refuse(QStringLiteral("the port \"%1\" is not a number from 1 to 65535")
+                   .arg(QString::fromStdString(settings.Port)));
         return;
     }
+    processor_.StartConnection(settings.OwnCall);
+    negotiation_ = TelnetNegotiation();
     // A fresh socket per connection, so nothing of the old one can still arrive.
     QTcpSocket* socket = new QTcpSocket(this);
     socket->setReadBufferSize(readSliceBytes_);
@@ -88,7 +94,8 @@ void TelnetSession::ConnectTelnetCluster(const TelnetSettings& settings) {
     connect(socket, &QTcpSocket::errorOccurred, this, &TelnetSession::OnErrorOccurred);
     connect(socket, &QTcpSocket::bytesWritten, this, &TelnetSession::OnBytesWritten);
     SetState(TelnetState::Connecting);
-    connectTimer_.start();
+    connectDeadline_ = clock_.SteadyNow() + ConnectTimeout;
+    tick_.start();
     socket->connectToHost(QString::fromStdString(settings.Host), *port);
 }
 
@@ -96,12 +103,24 @@ void TelnetSession::CloseTelnet() {
     if (!socket_) return;
     const bool wasOpen = !ended_;
     DropSocket();
-    if (wasOpen) processor_.EndOfStream();
+    if (wasOpen) {
+        processor_.EndOfStream();
+        HandOnAnswer(answers_.Finish());
+    }
     SetState(TelnetState::Closed);
 }
 
 void TelnetSession::SendLine(std::string_view text) {
+    Send(text, std::nullopt);
+}
+
+void TelnetSession::Send(std::string_view text, std::optional<std::chrono::sys_seconds> notBefore) {
     if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState) return;
+    // Each line sent after the login is answered by a prompt of its own.
+    if (state_ == TelnetState::LoggedIn) {
+        answers_.Sent(text, notBefore);
+        if (IsHistoryCommand(text)) answerDue_ = clock_.SteadyNow() + AnswerTimeout;
+    }
     QByteArray line(text.data(), static_cast<qsizetype>(text.size()));
     line += "\r\n";
     outgoing_.push_back(std::move(line));
@@ -122,7 +141,10 @@ void TelnetSession::OnBytesWritten() {
 }
 
 void TelnetSession::OnConnected() {
-    connectTimer_.stop();
+    // The system's own probes find a link that died while we had nothing to send.
+    socket_->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    keepAlive_ = KeepAlive(options_.KeepAliveQuietTime);
+    keepAlive_.Start(clock_.SteadyNow());
     SetState(TelnetState::Open);
 }
 
@@ -136,16 +158,99 @@ void TelnetSession::ReadAvailable(QTcpSocket* socket) {
     QPointer<QTcpSocket> guard(socket);
     while (guard && guard == socket_ && guard->bytesAvailable() > 0) {
         const QByteArray bytes = guard->readAll();
+        keepAlive_.BytesArrived(clock_.SteadyNow());
         chunkLog_.Append(bytes.toStdString());
-        emit chunkReceived(bytes);
-        processor_.ProcessTelnetChunk(
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        const TelnetBytes telnet =
+            negotiation_.Feed(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        // Refusals go out at once, past the line queue: a node may wait for them.
+        if (!telnet.Replies.empty())
+            guard->write(telnet.Replies.data(), static_cast<qint64>(telnet.Replies.size()));
+        if (telnet.Data.empty()) continue;
+        emit chunkReceived(QByteArray(telnet.Data.data(), static_cast<qsizetype>(telnet.Data.size())));
+        processor_.ProcessTelnetChunk(telnet.Data);
     }
+}
+
+void TelnetSession::OnTick() {
+    const auto now = clock_.SteadyNow();
+    if (state_ == TelnetState::Connecting && now >= connectDeadline_) {
+        const QString reason = SocketFailureReason(QAbstractSocket::SocketTimeoutError, {});
+        DropSocket();
+        SetState(TelnetState::Closed, reason);
+        emit connectionFailed(reason);
+        return;
+    }
+    if (!TelnetConnected()) return;
+    if (answers_.Gathering() && now >= answerDue_) HandOnAnswer(answers_.Finish());
+    switch (keepAlive_.Check(now)) {
+    case KeepAlive::Action::Wait:
+        return;
+    case KeepAlive::Action::SendLineEnd:
+        SendLine("");
+        return;
+    case KeepAlive::Action::Dead: {
+        const auto silence = std::chrono::duration_cast<std::chrono::seconds>(options_.KeepAliveQuietTime +
+                                                                              KeepAlive::AnswerTime);
+        const QString reason =
+            QStringLiteral("the node stopped answering (nothing for %1)").arg(DurationText(silence));
+        DropSocket();
+        processor_.EndOfStream();
+        HandOnAnswer(answers_.Finish());
+        SetState(TelnetState::Closed, reason);
+        return;
+    }
+    }
+}
+
+void TelnetSession::OnSpotLine(const std::string& line) {
+    if (answers_.Gather(NodeLineKind::Spot, line, clock_.UtcNow())) {
+        answerDue_ = clock_.SteadyNow() + AnswerTimeout;
+        return;
+    }
+    HandOn(line);
+}
+
+void TelnetSession::OnPrompt(const std::string& prompt) {
+    if (state_ == TelnetState::LoggedIn) {
+        HandOnAnswer(answers_.PromptCame());
+        return;
+    }
+    if (state_ != TelnetState::Open) return; // the rest of a connection already closed
+    loggedInSince_ = clock_.UtcNow();
+    node_ = NodeKindOfPrompt(prompt);
+    SetState(TelnetState::LoggedIn);
+    emit promptReceived(prompt);
+    if (state_ != TelnetState::LoggedIn) return; // closed by a handler meanwhile
+    for (const std::string& command : options_.CommandsAfterLogin.value_or(DefaultCommandsAfterLogin(node_)))
+        SendLine(command);
+    if (fillGapSince_ && options_.FillGaps && node_ == NodeKind::DXSpider)
+        Send(GapFillCommand, fillGapSince_);
+}
+
+void TelnetSession::OnNodeText(NodeLineKind kind, const std::string& line) {
+    if (kind == NodeLineKind::HistorySpot && answers_.Gather(kind, line, clock_.UtcNow())) {
+        answerDue_ = clock_.SteadyNow() + AnswerTimeout;
+        return;
+    }
+    emit nodeLineReceived(kind, line);
+    if ((kind == NodeLineKind::Reconnected || kind == NodeLineKind::CallRefused) && TelnetConnected())
+        Refuse(QStringLiteral("the node says \"%1\"").arg(QString::fromStdString(line)));
+}
+
+void TelnetSession::HandOn(const std::string& line) {
+    answers_.Shown(line, clock_.UtcNow());
+    emit spotLineReceived(line);
+}
+
+void TelnetSession::HandOnAnswer(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines)
+        HandOn(line);
 }
 
 void TelnetSession::OnDisconnected() {
     if (ended_) return;
     ReadAvailable(qobject_cast<QTcpSocket*>(sender()));
+    if (ended_) return; // what was read ended the connection itself
     EndConnection(SocketFailureReason(QAbstractSocket::RemoteHostClosedError, {}));
 }
 
@@ -159,11 +264,12 @@ void TelnetSession::OnErrorOccurred(QAbstractSocket::SocketError error) {
 
 void TelnetSession::EndConnection(const QString& reason) {
     ended_ = true;
-    connectTimer_.stop();
+    tick_.stop();
     outgoing_.clear();
     sendPause_.stop();
     sendInProgress_ = false;
     processor_.EndOfStream();
+    HandOnAnswer(answers_.Finish());
     SetState(TelnetState::Closed, reason);
 }
 
@@ -171,7 +277,7 @@ void TelnetSession::DropSocket() {
     QTcpSocket* socket = socket_;
     socket_ = nullptr;
     ended_ = true;
-    connectTimer_.stop();
+    tick_.stop();
     outgoing_.clear();
     sendPause_.stop();
     sendInProgress_ = false;
@@ -187,9 +293,15 @@ void TelnetSession::SetState(TelnetState state, const QString& reason) {
     emit stateChanged(state, reason);
 }
 
-void TelnetSession::Fail(const QString& reason) {
+void TelnetSession::Refuse(const QString& reason) {
+    emit refused(reason);
+    const bool wasOpen = socket_ && !ended_;
+    DropSocket();
+    if (wasOpen) {
+        processor_.EndOfStream();
+        HandOnAnswer(answers_.Finish());
+    }
     SetState(TelnetState::Closed, reason);
-    emit connectionFailed(reason);
 }
 
 } // namespace velkaro

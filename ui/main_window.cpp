@@ -52,6 +52,7 @@ void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
 MainWindow::MainWindow(SpotLog& log, QWidget* parent)
     : QMainWindow(parent), tabs_(new QTabWidget), statusLine_(new ClickableLabel),
       activityLabel_(NamedLabel(QStringLiteral("activityLabel"))),
+      announcementLine_(NamedLabel(QStringLiteral("announcementLine"))),
       ownCallLabel_(NamedLabel(QStringLiteral("ownCallLabel"))),
       ownLocatorLabel_(NamedLabel(QStringLiteral("ownLocatorLabel"))), replayProgress_(new QProgressBar),
       exitButton_(new QPushButton(QStringLiteral("&EXIT"))) {
@@ -89,6 +90,9 @@ MainWindow::MainWindow(SpotLog& log, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(alertBar_);
     layout->addWidget(tabs_, 1);
+    // One line, however long the announcement: the tabs keep their room.
+    announcementLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    layout->addWidget(announcementLine_);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(statusLine_, 1);
     // Takes the status line's room while it is hidden, so the rest stays on the right.
@@ -108,6 +112,7 @@ MainWindow::MainWindow(SpotLog& log, QWidget* parent)
     SetBackground(*ownCallLabel_, WindowColour);
     SetBackground(*ownLocatorLabel_, WindowColour);
     SetBackground(*activityLabel_, ActivityColour);
+    SetBackground(*announcementLine_, Qt::white);
     SetBackground(*exitButton_, InactiveBorderColour());
     HideStatus();
     replayProgress_->setVisible(false);
@@ -177,6 +182,21 @@ void MainWindow::HideStatus() {
 void MainWindow::ShowActivity(std::string_view text) {
     activityLabel_->setText(ToDisplayText(text));
     activityLabel_->setVisible(true);
+}
+
+void MainWindow::SetStatusHint(std::string_view hint) {
+    statusLine_->setToolTip(ToDisplayText(hint));
+}
+
+void MainWindow::ShowAnnouncement(std::string_view text) {
+    announcementLine_->setText(ToDisplayText(text));
+    announcementLine_->setToolTip(announcementLine_->text());
+    announcementLine_->setVisible(true);
+}
+
+void MainWindow::HideAnnouncement() {
+    announcementLine_->clear();
+    announcementLine_->setVisible(false);
 }
 
 void MainWindow::HideActivity() {

@@ -61,11 +61,16 @@ public:
     void SetColumnHeading(std::string_view heading);
 
     void ShowStatus(std::string_view text, Colour background);
+    // What a click on the status line does, shown as its tool tip.
+    void SetStatusHint(std::string_view hint);
     // The status line as every source starts: hidden.
     void HideStatus();
     void ShowActivity(std::string_view text);
     void HideActivity();
     void ShowOwnStation(std::string_view call, std::string_view locator);
+    // The node's last announcement, on a line of its own above the status line.
+    void ShowAnnouncement(std::string_view text);
+    void HideAnnouncement();
     void ShowReplayProgress(qint64 done, qint64 total);
     void HideReplayProgress();
 
@@ -80,6 +85,7 @@ public:
     QTabWidget& Tabs() { return *tabs_; }
     ClickableLabel& StatusWidget() { return *statusLine_; }
     QLabel& ActivityWidget() { return *activityLabel_; }
+    QLabel& AnnouncementWidget() { return *announcementLine_; }
     QLabel& OwnCallWidget() { return *ownCallLabel_; }
     QLabel& OwnLocatorWidget() { return *ownLocatorLabel_; }
     QPushButton& EndButton() { return *exitButton_; }
@@ -111,6 +117,7 @@ private:
     CloudsView* clouds_;
     ClickableLabel* statusLine_;
     QLabel* activityLabel_;
+    QLabel* announcementLine_;
     QLabel* ownCallLabel_;
     QLabel* ownLocatorLabel_;
     QProgressBar* replayProgress_;

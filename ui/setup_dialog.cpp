@@ -4,10 +4,13 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -39,8 +42,18 @@ QFont ListFont() {
 SetupDialog::SetupDialog(QWidget* parent)
     : QDialog(parent), callLabel_(new QLabel(QStringLiteral("Call"))), callField_(new QLineEdit),
       locatorLabel_(new QLabel(QStringLiteral("Locator"))), locatorField_(new QLineEdit),
-      clusterList_(new QTreeWidget), feedGroup_(new WebFeedGroup), pskReporterGroup_(new PskReporterGroup),
-      alertGroup_(new EsAlertGroup), frame_(new QFrame), autoUpdate_(new QCheckBox(QStringLiteral("&Check for Updates"))),
+      telnetGroup_(new QGroupBox(QStringLiteral("Telnet cluster"))), clusterList_(new QTreeWidget),
+      nodeName_(new QLineEdit), nodeHost_(new QLineEdit), nodePort_(new QLineEdit),
+      addNode_(new QPushButton(QStringLiteral("&Add"))),
+      changeNode_(new QPushButton(QStringLiteral("C&hange"))),
+      removeNode_(new QPushButton(QStringLiteral("&Remove"))), nodeProblem_(new QLabel),
+      failover_(
+          new QCheckBox(QStringLiteral("When this node cannot be reached, try the next ones of the list"))),
+      gapFill_(
+          new QCheckBox(QStringLiteral("After a reconnect, fetch the spots missed meanwhile (DXSpider)"))),
+      commands_(new QLineEdit), keepAlive_(new QSpinBox), feedGroup_(new WebFeedGroup),
+      pskReporterGroup_(new PskReporterGroup), alertGroup_(new EsAlertGroup), frame_(new QFrame),
+      autoUpdate_(new QCheckBox(QStringLiteral("&Check for Updates"))),
       checkForUpdates_(new QPushButton(QStringLiteral("&Check for Updates"))),
       save_(new QPushButton(QStringLiteral("&S a v e"))), exit_(new QPushButton(ExitCaption)) {
     setWindowTitle(QStringLiteral("Setup"));
@@ -51,6 +64,18 @@ SetupDialog::SetupDialog(QWidget* parent)
     locatorLabel_->setObjectName(QStringLiteral("locatorLabel"));
     locatorField_->setObjectName(QStringLiteral("locatorField"));
     clusterList_->setObjectName(QStringLiteral("clusterList"));
+    telnetGroup_->setObjectName(QStringLiteral("telnetGroup"));
+    nodeName_->setObjectName(QStringLiteral("nodeNameField"));
+    nodeHost_->setObjectName(QStringLiteral("nodeHostField"));
+    nodePort_->setObjectName(QStringLiteral("nodePortField"));
+    addNode_->setObjectName(QStringLiteral("addNodeButton"));
+    changeNode_->setObjectName(QStringLiteral("changeNodeButton"));
+    removeNode_->setObjectName(QStringLiteral("removeNodeButton"));
+    nodeProblem_->setObjectName(QStringLiteral("nodeProblem"));
+    failover_->setObjectName(QStringLiteral("failoverBox"));
+    gapFill_->setObjectName(QStringLiteral("gapFillBox"));
+    commands_->setObjectName(QStringLiteral("commandsField"));
+    keepAlive_->setObjectName(QStringLiteral("keepAliveBox"));
     frame_->setObjectName(QStringLiteral("updateFrame"));
     autoUpdate_->setObjectName(QStringLiteral("autoUpdateBox"));
     checkForUpdates_->setObjectName(QStringLiteral("checkForUpdatesButton"));
@@ -76,12 +101,45 @@ SetupDialog::SetupDialog(QWidget* parent)
     frameLayout->addWidget(autoUpdate_);
     frameLayout->addWidget(checkForUpdates_);
 
+    telnetGroup_->setFont(ListFont());
+    nodeName_->setPlaceholderText(QStringLiteral("name"));
+    nodeHost_->setPlaceholderText(QStringLiteral("host"));
+    nodePort_->setPlaceholderText(QStringLiteral("port"));
+    nodeProblem_->setTextFormat(Qt::PlainText);
+    nodeProblem_->setWordWrap(true);
+    nodeProblem_->setVisible(false);
+    QPalette problemPalette = nodeProblem_->palette();
+    problemPalette.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    nodeProblem_->setPalette(problemPalette);
+    commands_->setPlaceholderText(QStringLiteral("set/width 80 on DXSpider nodes; lines separated by ;"));
+    keepAlive_->setRange(1, 60);
+    keepAlive_->setSuffix(QStringLiteral(" min"));
+    auto* telnetLayout = new QGridLayout(telnetGroup_);
+    telnetLayout->addWidget(clusterList_, 0, 0, 1, 4);
+    telnetLayout->addWidget(nodeName_, 1, 0);
+    telnetLayout->addWidget(nodeHost_, 1, 1, 1, 2);
+    telnetLayout->addWidget(nodePort_, 1, 3);
+    auto* editButtons = new QHBoxLayout;
+    editButtons->addWidget(addNode_);
+    editButtons->addWidget(changeNode_);
+    editButtons->addWidget(removeNode_);
+    editButtons->addStretch(1);
+    telnetLayout->addLayout(editButtons, 2, 0, 1, 4);
+    telnetLayout->addWidget(nodeProblem_, 3, 0, 1, 4);
+    telnetLayout->addWidget(failover_, 4, 0, 1, 4);
+    telnetLayout->addWidget(gapFill_, 5, 0, 1, 4);
+    telnetLayout->addWidget(new QLabel(QStringLiteral("Commands after the login:")), 6, 0);
+    telnetLayout->addWidget(commands_, 6, 1, 1, 3);
+    telnetLayout->addWidget(new QLabel(QStringLiteral("Ask a quiet node after:")), 7, 0);
+    telnetLayout->addWidget(keepAlive_, 7, 1);
+    telnetLayout->setRowStretch(0, 1);
+
     auto* layout = new QGridLayout(this);
     layout->addWidget(callLabel_, 0, 0);
     layout->addWidget(callField_, 0, 1);
     layout->addWidget(locatorLabel_, 1, 0);
     layout->addWidget(locatorField_, 1, 1);
-    layout->addWidget(clusterList_, 2, 0, 1, 2);
+    layout->addWidget(telnetGroup_, 2, 0, 1, 2);
     layout->addWidget(feedGroup_, 3, 0, 1, 2);
     layout->addWidget(pskReporterGroup_, 4, 0, 1, 2);
     layout->addWidget(alertGroup_, 5, 0, 1, 2);
@@ -112,8 +170,18 @@ SetupDialog::SetupDialog(QWidget* parent)
     connect(checkForUpdates_, &QPushButton::clicked, this, &SetupDialog::checkForUpdatesClicked);
     connect(clusterList_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
         const int index = clusterList_->indexOfTopLevelItem(item);
-        if (index >= 0) emit clusterRowClicked(index + 1);
+        if (index < 0) return;
+        SetNodeFields(ListRow(index + 1));
+        emit clusterRowClicked(index + 1);
     });
+    connect(addNode_, &QPushButton::clicked, this, &SetupDialog::addNodeClicked);
+    connect(changeNode_, &QPushButton::clicked, this, &SetupDialog::changeNodeClicked);
+    connect(removeNode_, &QPushButton::clicked, this, &SetupDialog::removeNodeClicked);
+    // How the connection is kept is saved with the rest.
+    connect(failover_, &QCheckBox::clicked, this, &SetupDialog::ShowChangedLook);
+    connect(gapFill_, &QCheckBox::clicked, this, &SetupDialog::ShowChangedLook);
+    connect(commands_, &QLineEdit::textEdited, this, &SetupDialog::ShowChangedLook);
+    connect(keepAlive_, &QSpinBox::valueChanged, this, [this] { ShowChangedLook(); });
 }
 
 std::string SetupDialog::CallText() const {
@@ -154,7 +222,43 @@ void SetupDialog::FillClusterList(const std::vector<ClusterListEntry>& entries) 
 }
 
 void SetupDialog::SetClusterListVisible(bool visible) {
-    clusterList_->setVisible(visible);
+    telnetGroup_->setVisible(visible);
+}
+
+int SetupDialog::SelectedListRow() const {
+    const QList<QTreeWidgetItem*> selected = clusterList_->selectedItems();
+    return selected.isEmpty() ? 0 : clusterList_->indexOfTopLevelItem(selected.front()) + 1;
+}
+
+ClusterListEntry SetupDialog::NodeFields() const {
+    return ClusterListEntry{{},
+                            nodeName_->text().toStdString(),
+                            nodeHost_->text().toStdString(),
+                            nodePort_->text().toStdString()};
+}
+
+void SetupDialog::SetNodeFields(const ClusterListEntry& entry) {
+    nodeName_->setText(ToDisplayText(entry.Name));
+    nodeHost_->setText(ToDisplayText(entry.Host));
+    nodePort_->setText(ToDisplayText(entry.Port));
+}
+
+void SetupDialog::ShowNodeProblem(std::string_view text) {
+    nodeProblem_->setText(ToDisplayText(text));
+    nodeProblem_->setVisible(!text.empty());
+}
+
+TelnetDialogValues SetupDialog::TelnetValues() const {
+    return {failover_->isChecked(), gapFill_->isChecked(), commands_->text().trimmed().toStdString(),
+            keepAlive_->value()};
+}
+
+void SetupDialog::SetTelnetValues(const TelnetDialogValues& values) {
+    const QSignalBlocker noChange(keepAlive_);
+    failover_->setChecked(values.Failover);
+    gapFill_->setChecked(values.GapFill);
+    commands_->setText(ToDisplayText(values.Commands));
+    keepAlive_->setValue(values.KeepAliveMinutes);
 }
 
 void SetupDialog::MarkListRow(const QColor& colour, int column, int row, bool bold) {

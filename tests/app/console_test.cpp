@@ -47,7 +47,7 @@ TEST_F(ConsoleTest, TheDebugFileGetsTheWholeChunkRecordAtEveryWriting) {
     // An empty line first, then every chunk as received, each with one more line end.
     ASSERT_TRUE(once.starts_with("\r\nlogin: \r\n")) << once;
     EXPECT_TRUE(once.ends_with(EsSpot + TwoMetreSpot + "\r\n")) << once;
-    EXPECT_NE(once.find(NodePrompt + std::string("\r\n")), std::string::npos);
+    EXPECT_NE(once.find(NodePromptFor("DL1ABC") + "\r\n"), std::string::npos);
     Console().SaveDebugFileButton().click();
     EXPECT_EQ(FileBytes(DebugFile()), once + once);
 }
@@ -77,8 +77,9 @@ TEST_F(ConsoleTest, SendDataSendsTheCommandLine) {
     StartLoggedIn();
     EXPECT_EQ(Console().CommandField().text(), "SH/FDX/20 on vhf");
     Console().SendButton().click();
-    ASSERT_TRUE(WaitFor([&] { return node.ReceivedLines().size() >= 2; }));
-    EXPECT_EQ(node.ReceivedLines().back(), "SH/FDX/20 on vhf");
+    // After the call and the width the node's kind asks for.
+    ASSERT_TRUE(WaitFor([&] { return node.ReceivedLines().size() >= 3; }));
+    EXPECT_EQ(node.ReceivedLines(), (std::vector<std::string>{"DL1ABC", "set/width 80", "SH/FDX/20 on vhf"}));
 }
 
 TEST_F(ConsoleTest, LoadingADebugFileReplaysItWithTheButtonDisabledMeanwhile) {

@@ -76,6 +76,7 @@ protected:
         hooks.EndProgram = [this] { ++endCount; };
         hooks.OpenAbout = openAbout;
         hooks.Urls = &urls;
+        hooks.Now = [this] { return time.Utc; };
         // No test shows notifications on the desktop or sounds the speaker unless it asks to.
         hooks.NotificationBus = notificationBus;
         hooks.PlayAlertSound = [this] { ++alertSounds; };

@@ -213,15 +213,16 @@ TEST_F(SetupTest, ExitWithoutSavingKeepsTheWebRunningAndDropsTheEdits) {
     EXPECT_EQ(BackgroundOf(Dialog().SaveButton()), White);
 }
 
-TEST_F(SetupTest, TheStatusLineOpensTheSetupWhileNotConnectedAndRefreshesTheWeb) {
-    WriteBytes(SettingsFile(), FirstRunFile());
-    std::string refused = FirstRunFile();
-    refused.replace(refused.find("Telnet_Port=") + 12, node.PortText().size(),
-                    std::to_string(HttpTestServer::RefusedPort()));
-    WriteBytes(SettingsFile(), refused);
+TEST_F(SetupTest, TheStatusLineOpensTheSetupWhenTryingAgainIsOfNoUseAndRefreshesTheWeb) {
+    std::string badPort = FirstRunFile();
+    badPort.replace(badPort.find("Telnet_Port=") + 12, node.PortText().size(), "73OO");
+    WriteBytes(SettingsFile(), badPort);
     ASSERT_TRUE(Start());
     ASSERT_TRUE(WaitFor([&] { return BackgroundOf(Status()) == QColor(255, 0, 0); }));
-    EXPECT_EQ(StatusText(), " Not connected ! Click to Check Setup or check your firewall settings !");
+    EXPECT_EQ(StatusText(),
+              " Not connected to DA0BCC 127.0.0.1:73OO: the port \"73OO\" is not a number from 1 "
+              "to 65535 \u2013 click to check the setup");
+    EXPECT_EQ(Status().toolTip(), "Click to check the setup");
     ASSERT_EQ(presenter.Shown.size(), 1u);
     EXPECT_EQ(presenter.Shown[0].Title, "Attention!");
     QTest::mouseClick(&Status(), Qt::LeftButton);

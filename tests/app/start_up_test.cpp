@@ -94,7 +94,7 @@ TEST_F(StartUpTest, FirstRunAsksForCallAndLocatorStoresThemAndOpensTheSetupDialo
     EXPECT_EQ(StatusText(), " trying to connect to DA0BCC 127.0.0.1:" + node.PortText());
     ASSERT_TRUE(WaitFor([&] { return node.Call() == "DL1ABC"; }));
     ASSERT_TRUE(WaitFor([&] { return BackgroundOf(Status()) == QColor(255, 255, 0); }));
-    EXPECT_EQ(StatusText(), " Connected to DA0BCC 127.0.0.1:" + node.PortText());
+    EXPECT_EQ(StatusText(), " Connected to DA0BCC 127.0.0.1:" + node.PortText() + " since 21:30Z");
 
     // The first exit adds the position: 21 lines in all.
     Window().move(150, 96);

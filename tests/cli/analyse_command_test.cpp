@@ -215,6 +215,15 @@ TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
         {{"--locator", "JO40AA", "--mqtt", "127.0.0.1:1883", "--web", "http://spots.example/"},
          "--mqtt and --web are two sources"},
         {{"--mqtt", "127.0.0.1:1883", "--locator", "JS58KH"}, "'JS58KH' is not a valid locator"},
+        {{"--locator", "JO40AA", "--connect"}, "--connect needs a value"},
+        {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300"}, "--connect needs --call"},
+        {{"--locator", "JO40AA", "--connect", "nohost", "--call", "Q1ABC"}, "'nohost' is no node address"},
+        {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300", "--call", "Q1ABC", "a.txt"},
+         "--connect reads no FILE"},
+        {{"--locator", "JO40AA", "--call", "Q1ABC"}, "--call needs --connect"},
+        {{"--connect", "127.0.0.1:7300", "--call", "Q1ABC"}, "--locator is required"},
+        {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300", "--call", "Q1ABC", "--events"},
+         "--connect goes with none of --map, --web, --mqtt and --events"},
     };
     for (const auto& c : cases) {
         const Result r = RunCommand(c.Args, EsSpot + "\n");

@@ -145,6 +145,42 @@ TEST_F(SettingsFileTest, WriteAllReplacesInPlaceAndKeepsUnknownSectionsAndCommen
               "[Position]\r\nLeft=1234.5\r\nTop=-300\r\nSSTAB=1\r\n"); // even when minimised
 }
 
+// The telnet connection's own settings sit with the node; a file without them reads as the
+// defaults, and a file written without them set stays without them.
+TEST_F(SettingsFileTest, TheTelnetConnectionsSettingsAreStoredOnlyOnceSet) {
+    WriteBytes(File(), FirstRunFile);
+    Settings settings;
+    Store().LoadSettings(settings);
+    EXPECT_EQ(settings.TelnetKeepAliveMinutes, "");
+    EXPECT_EQ(settings.TelnetFailover, "");
+    EXPECT_EQ(settings.TelnetGapFill, "");
+    EXPECT_EQ(settings.TelnetCommands, "");
+
+    settings.TelnetKeepAliveMinutes = "10";
+    settings.TelnetFailover = "on";
+    settings.TelnetCommands = "set/ve7cc;sh/conf";
+    EXPECT_FALSE(
+        Store().WriteAllSettings(settings, {"DL1ABC", "JO62QM", true}, WindowPosition{0, 0, 0, false}));
+    EXPECT_NE(
+        FileBytes(File()).find("Telnet_Port=7300\r\nTelnet_KeepAliveMinutes=10\r\nTelnet_Failover=on\r\n"
+                               "Telnet_CommandsAfterLogin=set/ve7cc;sh/conf\r\n\r\n[AutoUpdateCheck]"),
+        std::string::npos)
+        << FileBytes(File());
+    Settings reread;
+    Store().LoadSettings(reread);
+    EXPECT_EQ(reread.TelnetKeepAliveMinutes, "10");
+    EXPECT_EQ(reread.TelnetFailover, "on");
+    EXPECT_EQ(reread.TelnetGapFill, "");
+    EXPECT_EQ(reread.TelnetCommands, "set/ve7cc;sh/conf");
+
+    // Emptied again: the default once more, and the file says so.
+    reread.TelnetCommands.clear();
+    EXPECT_FALSE(
+        Store().WriteAllSettings(reread, {"DL1ABC", "JO62QM", true}, WindowPosition{0, 0, 0, false}));
+    EXPECT_NE(FileBytes(File()).find("Telnet_CommandsAfterLogin=\r\n"), std::string::npos);
+    EXPECT_EQ(FileBytes(File()).find("Telnet_GapFill"), std::string::npos);
+}
+
 // A file written before the web feed's keys reads as it did, the feed left to the default; a
 // chosen feed goes into a section of its own and reads back; a feed setting left empty
 // leaves the file's entry as it is.

@@ -58,7 +58,7 @@ const PaneLine ShortwaveLine = {
 // The node's prompt as every pane shows it after the login: in blue, three empty lines above
 // and below, the spots arriving above it.
 const PaneLine Empty;
-const PaneLine PromptLine = {{"TE1ST de Q1TST-2 18-Dec-2026 1243Z dxspider >", "#0000ff"}};
+const PaneLine PromptLine = {{"DL1ABC de Q1TST-2 18-Dec-2026 1243Z dxspider >", "#0000ff"}};
 
 class ProgramProcessTest : public ::testing::Test {
 protected:
@@ -110,7 +110,8 @@ TEST_F(ProgramProcessTest, TelnetModeLogsInAndShowsTheNodesSpotsInTheirTabsAndCo
     ASSERT_TRUE(WaitFor([&] { return node.Call() == "DL1ABC"; }));
     ASSERT_TRUE(WaitFor(
         [&] { return program->Show("statusLine")["background"].toString() == QStringLiteral("#ffff00"); }));
-    EXPECT_EQ(program->Text("statusLine"), " Connected to DA0BCC 127.0.0.1:" + node.PortText());
+    EXPECT_THAT(program->Text("statusLine"), MatchesRegex(" Connected to DA0BCC 127\\.0\\.0\\.1:" +
+                                                          node.PortText() + " since [0-9]{2}:[0-9]{2}Z"));
 
     node.Send(OwnSquareSpot + "\r\n");
     ASSERT_TRUE(program->WaitForText(0, "QX1AA"));

@@ -82,7 +82,11 @@ TEST_F(BadFilesTest, ASettingsFileCutShortAfterItsVersionKeepsWhatItHolds) {
     EXPECT_EQ(Dialog().CallField().text(), "DL1ABC");
     EXPECT_EQ(Dialog().LocatorField().text(), "JO62QM");
     ASSERT_EQ(presenter.Shown.size(), 1U);
-    EXPECT_EQ(presenter.Shown[0].Text, ConnectionFailureText);
+    // The box names the node and why.
+    EXPECT_TRUE(presenter.Shown[0].Text.starts_with("Can't connect to the telnet cluster DA0BCC ("))
+        << presenter.Shown[0].Text;
+    EXPECT_NE(presenter.Shown[0].Text.find("the port \"\" is not a number"), std::string::npos)
+        << presenter.Shown[0].Text;
 
     Window().EndButton().click();
     EXPECT_EQ(endCount, 1);

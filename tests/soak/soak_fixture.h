@@ -44,11 +44,14 @@ protected:
 #endif
     }
 
-    // Started with a stored call sign and logged in at the node: the status line is yellow.
+    // Started with a stored call sign and logged in at the node: the status line is yellow,
+    // and the width a DXSpider node is asked for after the login has reached the node (a node
+    // that hangs up with a line still unread resets the connection, and what it sent is lost).
     void StartLoggedIn() {
         WriteBytes(SettingsFile(), FirstRunFile());
         ASSERT_TRUE(Start());
         ASSERT_TRUE(RunEventLoopUntil([&] { return BackgroundOf(Status()) == QColor(255, 255, 0); }));
+        ASSERT_TRUE(RunEventLoopUntil([&] { return node.ReceivedLines().size() == 2; }));
     }
 
     TelnetConsole& Console() {

@@ -21,7 +21,7 @@ protected:
     // The node's end of the connection, for a feeder thread.
     int NodeDescriptor() { return static_cast<int>(node.NewestConnection()->socketDescriptor()); }
     bool StatusConnected() {
-        return StatusText() == ConnectedToCaption(NodeSettings()) &&
+        return StatusText().starts_with(ConnectedToCaption(NodeSettings()) + " since ") &&
                BackgroundOf(Status()) == QColor(255, 255, 0);
     }
 };
@@ -82,13 +82,16 @@ TEST_F(TelnetSoakTest, ANodeThatDropsTheConnectionInTheMiddleOfALine) {
     const std::string shown = Shown(0);
     EXPECT_TRUE(shown.starts_with(cut.substr(6))) << shown.substr(0, 100);
     EXPECT_TRUE(NewestFirstWithoutGaps(MarksIn(0), 0, spots, spots));
-    EXPECT_EQ(StatusText(), NotConnectedCaption);
-    EXPECT_EQ(BackgroundOf(Status()), QColor(255, 0, 0));
+    // It tries again by itself, and says so.
+    EXPECT_TRUE(StatusText().starts_with(" Connection to " + NodeAddress(NodeSettings()) +
+                                         " lost (closed by the node) \u2013 reconnecting in "))
+        << StatusText();
+    EXPECT_EQ(BackgroundOf(Status()), ToQColor(StatusOrange));
     EXPECT_EQ(Console().ConnectionLabel().text(), "not connected");
     EXPECT_TRUE(presenter.Shown.empty()); // a close by the node is no error
     EXPECT_LE(Mebibytes(endBytes - warmBytes), MemoryMarginMiB);
 
-    // The user connects again from the console.
+    // The user connects again from the console without waiting.
     Console().ConnectButton().click();
     ASSERT_TRUE(RunEventLoopUntil([&] { return StatusConnected(); })) << StatusText();
     EXPECT_EQ(node.ConnectionCount(), 2);
@@ -135,13 +138,14 @@ TEST_F(TelnetSoakTest, TenMegabytesWithoutALineEnd) {
     EXPECT_LE(Mebibytes(endBytes - warmBytes), MemoryMarginMiB);
 }
 
-// Random bytes, NUL and bytes that are no UTF-8 among them, but no line end, and none of
-// the characters that would make a line a prompt ('>') or be taken for a spot's mark ('#').
+// Random bytes, NUL and bytes that are no UTF-8 among them, but no line end, none of the
+// characters that would make a line a prompt ('>') or be taken for a spot's mark ('#'), and
+// no byte 255 of its own: that begins a telnet command, and a node doubles it in its text.
 std::string Junk(std::mt19937& random, std::size_t length) {
     std::string junk;
     while (junk.size() < length) {
         const char c = static_cast<char>(random() & 0xFF);
-        if (c != '\n' && c != '\r' && c != '>' && c != '#') junk += c;
+        if (c != '\n' && c != '\r' && c != '>' && c != '#' && c != '\xFF') junk += c;
     }
     return junk;
 }
@@ -179,7 +183,8 @@ TEST_F(TelnetSoakTest, RandomBytesWithNulAndInvalidUtf8) {
     EXPECT_NE(newestOdd.find(oddComment), std::string::npos) << newestOdd;
     EXPECT_TRUE(StatusConnected()) << StatusText();
     EXPECT_TRUE(presenter.Shown.empty());
-    EXPECT_EQ(node.ReceivedLines().size(), 1U); // no junk was taken for a login request
+    // The call and the width a DXSpider node is asked for: no junk was taken for a login request.
+    EXPECT_EQ(node.ReceivedLines().size(), 2U);
     EXPECT_LE(Mebibytes(endBytes - warmBytes), MemoryMarginMiB);
 }
 
@@ -190,7 +195,7 @@ TEST_F(TelnetSoakTest, ANodeThatStopsAnswering) {
     const std::int64_t warmBytes = WarmUp();
     node.StopAnswering();
     Console().SendButton().click();
-    ASSERT_TRUE(RunEventLoopUntil([&] { return node.ReceivedLines().size() == 2; }));
+    ASSERT_TRUE(RunEventLoopUntil([&] { return node.ReceivedLines().size() == 3; })); // call, width, command
     RunEventLoopFor(2s);
     // A silent node looks like a quiet one: the program stays connected and shows what it has.
     EXPECT_TRUE(StatusConnected()) << StatusText();

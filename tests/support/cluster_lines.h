@@ -7,6 +7,11 @@ namespace velkaro::testing {
 
 inline constexpr const char* NodePrompt = "TE1ST de Q1TST-2 18-Dec-2026 1243Z dxspider >\r\n";
 
+// The fake node's prompt for the call that logged in.
+inline std::string NodePromptFor(const std::string& call) {
+    return call + " de Q1TST-2 18-Dec-2026 1243Z dxspider >\r\n";
+}
+
 // A spot line laid out as cluster nodes send it (75 characters up to the time), without
 // its line end.
 inline std::string ClusterSpot(const std::string& spotter, double kHz, const std::string& dxCall,

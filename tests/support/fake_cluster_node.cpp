@@ -1,6 +1,7 @@
 #include "fake_cluster_node.h"
 
 #include <cctype>
+#include <initializer_list>
 
 #include "cluster_lines.h"
 
@@ -10,11 +11,13 @@ namespace {
 
 constexpr char Iac = '\xFF';
 
-bool AsksForHistory(const std::string& line) {
+bool StartsWithNoCase(const std::string& line, std::initializer_list<std::string_view> starts) {
     std::string lower = line;
     for (char& c : lower)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower.starts_with("sh/dx") || lower.starts_with("show/dx");
+    for (const std::string_view start : starts)
+        if (lower.starts_with(start)) return true;
+    return false;
 }
 
 } // namespace
@@ -25,7 +28,7 @@ NodeProfile ClassicProfile() {
         "",
         "login: ",
         "\r\nHello {call}, this is TE1ST in Testville\r\nCluster: 12 nodes, 34 local / 567 total users\r\n",
-        NodePrompt,
+        NodePromptFor("{call}"),
         NodeKind::DXSpider};
 }
 
@@ -203,8 +206,11 @@ void FakeClusterNode::Answer(Connection& connection, const std::string& line) {
     if (connection.Call.empty()) {
         connection.Call = line;
         if (!promptRightAfterLogin_) Write(connection, ForCall(profile_.Welcome, line));
-    } else if (AsksForHistory(line)) {
+    } else if (StartsWithNoCase(line, {"sh/dx", "show/dx"})) {
         for (const std::string& history : history_)
+            Write(connection, history + "\r\n");
+    } else if (StartsWithNoCase(line, {"sh/fdx", "show/fdx"})) {
+        for (const std::string& history : formattedHistory_)
             Write(connection, history + "\r\n");
     }
     // After the login and after every command.

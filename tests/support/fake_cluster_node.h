@@ -27,7 +27,7 @@ struct NodeProfile {
     NodeKind Kind = NodeKind::Unknown; // what the prompt says the node is
 };
 
-// What the fake node has always sent: "login: ", two welcome lines and NodePrompt.
+// What the fake node has always sent: "login: ", two welcome lines and NodePromptFor the call.
 NodeProfile ClassicProfile();
 // The node programs as they log a user in: DXSpider, AR-Cluster, CC Cluster, the Reverse
 // Beacon Network, a node that asks "Enter your callsign:", and a node that opens with telnet
@@ -67,6 +67,8 @@ public:
     // The lines (without line ends, newest first) a "sh/dx" or "show/dx" command is answered
     // with, before the prompt.
     void SetHistory(std::vector<std::string> lines) { history_ = std::move(lines); }
+    // The same for "sh/fdx" or "show/fdx", whose answer is in the live layout ("DX de ...").
+    void SetFormattedHistory(std::vector<std::string> lines) { formattedHistory_ = std::move(lines); }
 
     // Closes every connection and stops listening: connection attempts are refused until
     // ComeBack.
@@ -126,6 +128,7 @@ private:
     QTimer byteTimer_;
     std::optional<int> dropAfterSpots_;
     std::vector<std::string> history_;
+    std::vector<std::string> formattedHistory_;
     std::vector<std::string> received_;
     std::vector<std::string> commands_;
 };

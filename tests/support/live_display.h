@@ -34,7 +34,8 @@ struct LivePath {
                                     [this](const std::string& prompt) {
                                         Prompts.push_back(prompt);
                                         Log.AddNewest(BannerLines(prompt));
-                                    }}};
+                                    },
+                                    {}}};
 };
 
 } // namespace velkaro::testing
