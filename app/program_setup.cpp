@@ -42,6 +42,7 @@ void Program::PrepareSetupDialog(bool show) {
         setup_.SetClusterListVisible(false);
     }
     MarkCurrentCluster(true);
+    setup_.ShowPageOf(mode_);
     setup_.ShowUnchangedLook();
     if (show) {
         setup_.show();

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -42,9 +43,9 @@ QFont ListFont() {
 SetupDialog::SetupDialog(QWidget* parent)
     : QDialog(parent), callLabel_(new QLabel(QStringLiteral("Call"))), callField_(new QLineEdit),
       locatorLabel_(new QLabel(QStringLiteral("Locator"))), locatorField_(new QLineEdit),
-      telnetGroup_(new QGroupBox(QStringLiteral("Telnet cluster"))), clusterList_(new QTreeWidget),
-      nodeName_(new QLineEdit), nodeHost_(new QLineEdit), nodePort_(new QLineEdit),
-      addNode_(new QPushButton(QStringLiteral("&Add"))),
+      pages_(new QTabWidget), telnetGroup_(new QGroupBox(QStringLiteral("Telnet cluster"))),
+      clusterList_(new QTreeWidget), nodeName_(new QLineEdit), nodeHost_(new QLineEdit),
+      nodePort_(new QLineEdit), addNode_(new QPushButton(QStringLiteral("&Add"))),
       changeNode_(new QPushButton(QStringLiteral("C&hange"))),
       removeNode_(new QPushButton(QStringLiteral("&Remove"))), nodeProblem_(new QLabel),
       failover_(
@@ -139,15 +140,22 @@ SetupDialog::SetupDialog(QWidget* parent)
     layout->addWidget(callField_, 0, 1);
     layout->addWidget(locatorLabel_, 1, 0);
     layout->addWidget(locatorField_, 1, 1);
-    layout->addWidget(telnetGroup_, 2, 0, 1, 2);
-    layout->addWidget(feedGroup_, 3, 0, 1, 2);
-    layout->addWidget(pskReporterGroup_, 4, 0, 1, 2);
-    layout->addWidget(alertGroup_, 5, 0, 1, 2);
-    layout->addWidget(frame_, 6, 0, 1, 2);
+    // One page for each source and one for the alerts: the dialog stays as tall as its tallest
+    // page, whatever is added to the others.
+    pages_->setObjectName(QStringLiteral("setupPages"));
+    for (QGroupBox* group :
+         std::initializer_list<QGroupBox*>{telnetGroup_, feedGroup_, pskReporterGroup_, alertGroup_}) {
+        const QString title = group->title();
+        group->setTitle({});
+        group->setFlat(true);
+        pages_->addTab(group, title);
+    }
+    layout->addWidget(pages_, 2, 0, 1, 2);
+    layout->addWidget(frame_, 3, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(save_);
     buttons->addWidget(exit_);
-    layout->addLayout(buttons, 7, 0, 1, 2);
+    layout->addLayout(buttons, 4, 0, 1, 2);
     layout->setRowStretch(2, 1);
 
     for (QWidget* widget :
@@ -222,7 +230,22 @@ void SetupDialog::FillClusterList(const std::vector<ClusterListEntry>& entries) 
 }
 
 void SetupDialog::SetClusterListVisible(bool visible) {
-    telnetGroup_->setVisible(visible);
+    pages_->setTabVisible(pages_->indexOf(telnetGroup_), visible);
+}
+
+void SetupDialog::ShowPageOf(SourceMode mode) {
+    switch (mode) {
+    case SourceMode::Telnet:
+    case SourceMode::File:
+        pages_->setCurrentWidget(telnetGroup_);
+        return;
+    case SourceMode::Web:
+        pages_->setCurrentWidget(feedGroup_);
+        return;
+    case SourceMode::PskReporter:
+        pages_->setCurrentWidget(pskReporterGroup_);
+        return;
+    }
 }
 
 int SetupDialog::SelectedListRow() const {

@@ -6,12 +6,14 @@
 
 #include <QDialog>
 
+#include "config/source_mode.h"
 #include "sources/cluster_list.h"
 #include "ui/es_alert_group.h"
 #include "ui/pskreporter_group.h"
 #include "ui/web_feed_group.h"
 
 class QCheckBox;
+class QTabWidget;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -51,8 +53,10 @@ public:
 
     // Replaces the list's entries (the list is shown afterwards).
     void FillClusterList(const std::vector<ClusterListEntry>& entries);
-    // The telnet group, the list with it.
+    // The telnet page, the list with it.
     void SetClusterListVisible(bool visible);
+    // The page of the source's settings comes to the front.
+    void ShowPageOf(SourceMode mode);
     // The row selected, from 1; 0 for none.
     int SelectedListRow() const;
     // The name, host and port typed for Add and Change.
@@ -115,6 +119,7 @@ private:
     QLineEdit* callField_;
     QLabel* locatorLabel_;
     QLineEdit* locatorField_;
+    QTabWidget* pages_;
     QGroupBox* telnetGroup_;
     QTreeWidget* clusterList_;
     QLineEdit* nodeName_;
