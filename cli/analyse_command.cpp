@@ -232,8 +232,9 @@ public:
           analyser_(options.WebColumns ? WebColumns : TelnetColumns, AsciiUpper(options.Locator)) {}
 
     void Print(std::string_view rawLine) {
+        // A recorded line is analysed as the bare line it was received as.
         // Nearly every line is valid UTF-8 and holds no bell: it is used as it is.
-        std::string_view line = rawLine;
+        std::string_view line = SplitArrivalTime(rawLine).Line;
         if (!IsValidUtf8(line)) {
             decoded_ = DecodeBytes(line);
             line = decoded_;

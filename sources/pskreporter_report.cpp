@@ -12,6 +12,7 @@
 #include "analysis/geometry.h"
 #include "analysis/locator.h"
 #include "analysis/text.h"
+#include "sources/cluster_spot_line.h"
 
 // JSON is read with Qt's QJsonDocument: sources/ links QtCore anyway, and it copes with every
 // escape and number form the feed may send, where a parser of our own would be one more thing
@@ -105,14 +106,10 @@ std::string Joined(const std::vector<std::string>& words) {
     return text;
 }
 
-void Place(std::string& line, std::size_t column, std::string_view text) {
-    line.replace(column - 1, text.size(), text);
-}
-
-std::string HoursMinutesZ(std::int64_t unixTime) {
+std::string HoursMinutes(std::int64_t unixTime) {
     const std::int64_t secondOfDay = unixTime % 86400;
     char text[8];
-    std::snprintf(text, sizeof text, "%02d%02dZ", static_cast<int>(secondOfDay / 3600),
+    std::snprintf(text, sizeof text, "%02d%02d", static_cast<int>(secondOfDay / 3600),
                   static_cast<int>(secondOfDay % 3600 / 60));
     return text;
 }
@@ -231,22 +228,10 @@ std::string PskComment(const PskReport& report, int count) {
 }
 
 std::string PskSpotLine(const PskReport& report, int count) {
-    // Columns of the whole line, 1-based, as nodes lay it out: the frequency ends in column 24.
-    constexpr std::size_t SpotterColumn = 7;
-    constexpr std::size_t FrequencyEnd = 24;
-    constexpr std::size_t DXCallColumn = 27;
-    constexpr std::size_t CommentColumn = 40;
-    constexpr std::size_t TimeColumn = 71;
-    constexpr std::size_t LineLength = 75;
-    std::string line(LineLength, ' ');
-    Place(line, 1, "DX de ");
-    Place(line, SpotterColumn, report.ReceiverCall.substr(0, 8) + ":");
     const std::string kHz = KHzText(report.FrequencyHz);
-    Place(line, FrequencyEnd + 1 - kHz.size(), kHz);
-    Place(line, DXCallColumn, std::string_view(report.SenderCall).substr(0, 12));
-    Place(line, CommentColumn, PskComment(report, count));
-    Place(line, TimeColumn, HoursMinutesZ(report.UnixTime));
-    return line;
+    const std::string comment = PskComment(report, count);
+    const std::string time = HoursMinutes(report.UnixTime);
+    return ClusterSpotLine({report.ReceiverCall, kHz, report.SenderCall, comment, time});
 }
 
 } // namespace velkaro

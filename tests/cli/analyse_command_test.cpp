@@ -60,6 +60,35 @@ TEST(AnalyseCommand, WebColumnsPrintEveryLineRebuilt) {
                          "    MUF= 52MHz@JN03  FOT= 50MHz -> IM86 AZ=216 EL=  3\n" + "    \n");
 }
 
+// A recorded file holds each line behind its arrival time: the analysis is that of the bare
+// lines, in both layouts; a line that only looks like it starts with a time is left whole.
+TEST(AnalyseCommand, RecordedLinesPrintAsTheBareLines) {
+    std::string webLine = "QX1AA       50313.0    QZ2BB        JN58KH &lt;ES&gt; IM78AB tnx";
+    webLine.resize(71, ' ');
+    webLine += "1234";
+    struct Case {
+        std::vector<std::string> Args;
+        std::string Bare;
+        std::string Recorded;
+    };
+    const std::vector<Case> cases = {
+        {{"--locator", "JO40AA"},
+         EsSpot + "\r\n" + MsSpot + "\n",
+         "2026-06-14T12:46:05Z " + EsSpot + "\r\n2026-06-14T12:51:40Z " + MsSpot + "\n"},
+        {{"--locator", "JO40AA"}, EsSpot + "\n", EsSpot + "\n2026-06-14T12:47:00Z\n"},
+        {{"--columns", "web", "--locator", "JO40AA"}, webLine + "\n", "2026-06-14T12:46:05Z " + webLine + "\n"},
+    };
+    for (const Case& c : cases) {
+        const Result bare = RunCommand(c.Args, c.Bare);
+        const Result recorded = RunCommand(c.Args, c.Recorded);
+        EXPECT_EQ(recorded.Status, 0);
+        EXPECT_NE(bare.Out, "");
+        EXPECT_EQ(recorded.Out, bare.Out) << c.Recorded;
+    }
+    const std::string notATime = "2026-06-14 " + EsSpot + "\n";
+    EXPECT_EQ(RunCommand({"--locator", "JO40AA"}, notATime).Out, "");
+}
+
 // Input is read and output written in blocks of 64 KiB: lines that run over a block's end and
 // output far larger than a block come through whole and in order.
 TEST(AnalyseCommand, LinesAndOutputAcrossBlocksComeThroughWhole) {
