@@ -136,8 +136,11 @@ void Program::ConnectSignals() {
                              window_.ShowAnnouncement(line);
                      });
 
+    // A recorded line arrives at the time it was recorded at, for the Es engine as for the tabs.
     QObject::connect(&replay_, &SpotFileReplay::spotLineReplayed, &window_,
-                     [this](const std::string& line) { ShowLiveSpot(line); });
+                     [this](const std::string& line, const std::optional<std::chrono::sys_seconds>& arrival) {
+                         live_.ProcessLiveSpot(line, arrival.value_or(Now()));
+                     });
     QObject::connect(&replay_, &SpotFileReplay::replayProgress, &window_,
                      [this](qint64 done, qint64 total) { ShowReplayProgress(done, total); });
     QObject::connect(&replay_, &SpotFileReplay::replayFinished, &window_, [this] { ReplayEnded(true); });

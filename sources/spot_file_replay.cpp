@@ -1,16 +1,36 @@
 #include "sources/spot_file_replay.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include <QDir>
 
+#include "analysis/arrival_time.h"
 #include "analysis/text.h"
 #include "display/line_preparation.h"
 #include "sources/line_assembler.h"
 
 namespace velkaro {
 
-SpotFileReplay::SpotFileReplay(ReplayPace pace, QObject* parent) : QObject(parent), pace_(pace) {
+namespace {
+
+// A spot line of the file without its arrival time; nothing for the rest of a recording,
+// the node's talk.
+std::optional<std::string> SpotLineText(const QByteArray& bytes,
+                                        std::optional<std::chrono::sys_seconds>& arrival) {
+    const std::string decoded =
+        DecodeBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const RecordedLine recorded = SplitArrivalTime(decoded);
+    std::string line = RemoveBellPairs(recorded.Line);
+    if (!IsTelnetSpotLine(line)) return std::nullopt;
+    arrival = recorded.ArrivalTime;
+    return line;
+}
+
+} // namespace
+
+SpotFileReplay::SpotFileReplay(ReplayPace pace, ConnectionClock clock, QObject* parent)
+    : QObject(parent), pace_(pace), clock_(std::move(clock)) {
     slice_.setSingleShot(true);
     connect(&slice_, &QTimer::timeout, this, &SpotFileReplay::ReplaySlice);
 }
@@ -24,6 +44,8 @@ void SpotFileReplay::ReplaySpotFile(const QString& path) {
     readFailed_ = false;
     spots_ = 0;
     blocks_ = 0;
+    start_.reset();
+    held_.reset();
     if (!file_.open(QIODevice::ReadOnly)) {
         emit replayFailed(ReadFailureMessage());
         return;
@@ -44,6 +66,40 @@ void SpotFileReplay::Close() {
     file_.close();
     buffer_.clear();
     offset_ = 0;
+    held_.reset();
+}
+
+void SpotFileReplay::SetSpeed(ReplaySpeed speed) {
+    if (speed == speed_) return;
+    const Steady::time_point now = clock_.SteadyNow();
+    // The clock goes on from the time it has reached, at the new pace.
+    if (start_ && speed_ != ReplaySpeed::AtOnce && speed != ReplaySpeed::AtOnce) {
+        *start_ += (now - startSteady_) * SpeedFactor(speed_);
+        startSteady_ = now;
+    } else {
+        start_.reset();
+    }
+    speed_ = speed;
+    if (Running()) slice_.start(0);
+}
+
+std::optional<std::chrono::sys_seconds> SpotFileReplay::ReplayTime() const {
+    if (!start_ || speed_ == ReplaySpeed::AtOnce) return std::nullopt;
+    return std::chrono::floor<std::chrono::seconds>(*start_ + (clock_.SteadyNow() - startSteady_) *
+                                                                  SpeedFactor(speed_));
+}
+
+SpotFileReplay::Steady::duration SpotFileReplay::WaitFor(const SpotLine& line) {
+    const Steady::duration none = Steady::duration::zero();
+    if (speed_ == ReplaySpeed::AtOnce || !line.Arrival) return none;
+    const Steady::time_point now = clock_.SteadyNow();
+    if (!start_) {
+        start_ = *line.Arrival;
+        startSteady_ = now;
+        return none;
+    }
+    const Steady::time_point due = startSteady_ + (*line.Arrival - *start_) / SpeedFactor(speed_);
+    return std::max(due - now, none);
 }
 
 QString SpotFileReplay::ReadFailureMessage() const {
@@ -100,16 +156,23 @@ qint64 SpotFileReplay::BytesDone() const {
 void SpotFileReplay::ReplaySlice() {
     const unsigned generation = generation_;
     qint64 sliceBytes = 0;
+    Steady::duration wait = Steady::duration::zero();
     for (int i = 0; i < pace_.LinesPerSlice && sliceBytes < pace_.BytesPerSlice; ++i) {
-        const std::optional<QByteArray> bytes = NextLine();
-        if (!bytes) break;
-        sliceBytes += bytes->size() + 1;
-        // Only spot lines count: the rest of a recording is the node's talk.
-        const std::string line = RemoveBellPairs(
-            DecodeBytes(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size()))));
-        if (!IsTelnetSpotLine(line)) continue;
+        if (!held_) {
+            const std::optional<QByteArray> bytes = NextLine();
+            if (!bytes) break;
+            sliceBytes += bytes->size() + 1;
+            std::optional<std::chrono::sys_seconds> arrival;
+            std::optional<std::string> line = SpotLineText(*bytes, arrival);
+            if (!line) continue;
+            held_ = SpotLine{std::move(*line), arrival};
+        }
+        wait = WaitFor(*held_);
+        if (wait > Steady::duration::zero()) break;
+        const SpotLine line = std::move(*held_);
+        held_.reset();
         ++spots_;
-        emit spotLineReplayed(line);
+        emit spotLineReplayed(line.Line, line.Arrival);
         if (generation != generation_)
             return; // stopped, or replaced by another replay, while the line was handled
     }
@@ -121,6 +184,11 @@ void SpotFileReplay::ReplaySlice() {
     }
     emit replayProgress(BytesDone(), total_);
     if (generation != generation_) return; // stopped on the progress report
+    if (held_) {
+        // Woken when the line is due, and at least once a tick to look at the clock again.
+        slice_.start(std::min(std::chrono::ceil<std::chrono::milliseconds>(wait), clock_.Tick));
+        return;
+    }
     if (!file_.atEnd() || offset_ < buffer_.size()) {
         slice_.start(0);
         return;

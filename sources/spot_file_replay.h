@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +10,9 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+
+#include "sources/connection_clock.h"
+#include "sources/replay_speed.h"
 
 namespace velkaro {
 
@@ -24,16 +28,26 @@ struct ReplayPace {
 // it is handed on, as the live session hands on what a node sends. The file is read a block
 // at a time and its lines handed on in slices from the event loop, so a file of any size
 // never freezes the window nor fills the memory, and progress is reported after every slice.
+// A line may start with its arrival time ("2026-06-14T12:46:05Z DX de ..."): at a speed other
+// than at once, such a line is held until its time has come on the replay's clock, which
+// starts at the first arrival time and runs the speed's factor faster than the clock given.
+// Lines without a time follow the line before them at once.
 class SpotFileReplay : public QObject {
     Q_OBJECT
 
 public:
-    explicit SpotFileReplay(ReplayPace pace = {}, QObject* parent = nullptr);
+    // The clock's Now measures the pace, its Tick is the longest wait between two looks at it.
+    explicit SpotFileReplay(ReplayPace pace = {}, ConnectionClock clock = {}, QObject* parent = nullptr);
 
     // Starts replaying the file; a replay already running is stopped first. A file that
     // cannot be read ends the replay with replayFailed.
     void ReplaySpotFile(const QString& path);
     void StopReplay();
+    // Takes effect at once, also in a replay that is running.
+    void SetSpeed(ReplaySpeed speed);
+    ReplaySpeed Speed() const { return speed_; }
+    // The time the replay's clock has reached; none at once, or before the first arrival time.
+    std::optional<std::chrono::sys_seconds> ReplayTime() const;
     bool Running() const { return file_.isOpen(); }
     const QString& FileName() const { return path_; }
     // The spot lines handed on by the current or last replay.
@@ -42,8 +56,9 @@ public:
     std::int64_t BlocksRead() const { return blocks_; }
 
 signals:
-    // Emitted for each spot line (decoded, bells removed, without its line end).
-    void spotLineReplayed(const std::string& line);
+    // Emitted for each spot line (decoded, bells removed, without its line end and arrival
+    // time); arrival is the time the line holds, if any.
+    void spotLineReplayed(const std::string& line, const std::optional<std::chrono::sys_seconds>& arrival);
     // Emitted after every slice.
     void replayProgress(qint64 bytesDone, qint64 bytesTotal);
     // Emitted after the last line, and after StopReplay.
@@ -52,7 +67,15 @@ signals:
     void replayFailed(const QString& message);
 
 private:
+    struct SpotLine {
+        std::string Line;
+        std::optional<std::chrono::sys_seconds> Arrival;
+    };
+    using Steady = ConnectionClock::Steady;
+
     void ReplaySlice();
+    // How long the held line still waits; zero when it is due.
+    Steady::duration WaitFor(const SpotLine& line);
     // The next line without its end (LF, CR LF or CR); a line longer than the live path
     // takes comes in pieces. Nothing at the end of the file or after a read error.
     std::optional<QByteArray> NextLine();
@@ -63,6 +86,12 @@ private:
     void Close();
 
     ReplayPace pace_;
+    ConnectionClock clock_;
+    ReplaySpeed speed_ = ReplaySpeed::AtOnce;
+    // The replay's clock stood at start_ when the given one stood at startSteady_.
+    std::optional<std::chrono::sys_time<Steady::duration>> start_;
+    Steady::time_point startSteady_;
+    std::optional<SpotLine> held_; // read, waiting for its time
     QString path_;
     QFile file_;
     QByteArray buffer_; // read from the file, from offset_ on not yet replayed

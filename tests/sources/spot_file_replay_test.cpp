@@ -10,10 +10,12 @@
 
 #include "display/line_preparation.h"
 #include "sources/line_assembler.h"
+#include "sources/spot_recorder.h"
 #include "sources/telnet_session.h"
 #include "support/cluster_lines.h"
 #include "support/fake_cluster_node.h"
 #include "tests/support/event_guard.h"
+#include "tests/support/test_clock.h"
 
 namespace velkaro {
 namespace {
@@ -36,9 +38,14 @@ std::string WithoutLineEnd(std::string line) {
 
 class SpotFileReplayTest : public ::testing::Test {
 protected:
-    explicit SpotFileReplayTest(ReplayPace pace = {}) : replay(pace) {
-        QObject::connect(&replay, &SpotFileReplay::spotLineReplayed,
-                         [this](const std::string& line) { spots.push_back(line); });
+    explicit SpotFileReplayTest(ReplayPace pace = {}) : replay(pace, time.Clock()) {
+        QObject::connect(
+            &replay, &SpotFileReplay::spotLineReplayed,
+            [this](const std::string& line, const std::optional<std::chrono::sys_seconds>& arrival) {
+                spots.push_back(line);
+                arrivals.push_back(arrival);
+                replayTimes.push_back(replay.ReplayTime());
+            });
         QObject::connect(&replay, &SpotFileReplay::replayFailed,
                          [this](const QString& message) { failures.push_back(message.toStdString()); });
     }
@@ -56,9 +63,13 @@ protected:
         EXPECT_FALSE(replay.Running());
     }
 
+    testing::TestClock time; // the pace is measured on it
     QTemporaryDir dir;
     SpotFileReplay replay;
     std::vector<std::string> spots;
+    std::vector<std::optional<std::chrono::sys_seconds>> arrivals;
+    // The replay's clock as each line was handed on.
+    std::vector<std::optional<std::chrono::sys_seconds>> replayTimes;
     std::vector<std::string> failures;
 };
 
@@ -120,6 +131,88 @@ TEST_F(SpotFileReplayTest, AFileThatCannotBeReadFailsWithAMessageNamingIt) {
         EXPECT_FALSE(replay.Running());
     }
     EXPECT_TRUE(spots.empty());
+}
+
+using namespace std::chrono;
+constexpr sys_seconds At1246 = sys_days{2026y / June / 14} + 12h + 46min + 5s;
+
+// What the recorder wrote comes back as the lines it was given, each with its arrival time,
+// at once by default, without waiting for the times.
+TEST_F(SpotFileReplayTest, ARecordedFileGivesBackTheLinesReceivedWithTheirTimes) {
+    const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / "spots";
+    SpotRecorder recorder(folder);
+    const std::vector<std::string> received = {SpotA + "\a\a\r\n", SpotB + "\r\n", SpotC, SpotD + "\n"};
+    const std::vector<std::optional<sys_seconds>> times = {At1246, At1246 + 20min, At1246 + 20min,
+                                                           At1246 + 3h};
+    for (std::size_t i = 0; i < received.size(); ++i)
+        ASSERT_EQ(recorder.Record(received[i], *times[i]), std::nullopt);
+    ReplayToTheEnd(QString::fromStdString(recorder.FileOfDay(floor<days>(At1246)).string()));
+    EXPECT_EQ(spots, (std::vector<std::string>{SpotA, SpotB, SpotC, SpotD}));
+    EXPECT_EQ(arrivals, times);
+    EXPECT_EQ(replayTimes, std::vector<std::optional<sys_seconds>>(4, std::nullopt));
+}
+
+// At a pace, each line with a time is handed on when the replay's clock reaches it, and not
+// before; a line without a time follows the one before it. The test's clock moves only when
+// the test moves it: the first progress report after a move shows that the replay has looked
+// at the clock since.
+TEST_F(SpotFileReplayTest, AtAPaceEachLineWaitsForItsTimeOnTheReplaysClock) {
+    const std::string text = "2026-06-14T12:46:05Z " + SpotA + "\r\nTo ALL de QX9ZZ: hi\r\n" +
+                             "2026-06-14T12:47:05Z " + SpotB + "\r\n" + "2026-06-14T12:47:05Z " + SpotC +
+                             "\r\n" + SpotD + "\r\n" + "2026-06-14T12:56:05Z " + SpotA + "\r\n";
+    const std::vector<std::string> order = {SpotA, SpotB, SpotC, SpotD, SpotA};
+    const QString path = WriteFile(text);
+    for (const ReplaySpeed speed : {ReplaySpeed::Recorded, ReplaySpeed::Times10, ReplaySpeed::Times60}) {
+        SCOPED_TRACE(SpeedFactor(speed));
+        spots.clear();
+        arrivals.clear();
+        replayTimes.clear();
+        const int factor = SpeedFactor(speed);
+        replay.SetSpeed(speed);
+        QSignalSpy progress(&replay, &SpotFileReplay::replayProgress);
+        QSignalSpy finished(&replay, &SpotFileReplay::replayFinished);
+        replay.ReplaySpotFile(path);
+        // The replay time a step of the test's clock brings, and what is out after it.
+        const auto step = [&](seconds replayed, std::size_t out) {
+            time.Steady += duration_cast<ConnectionClock::Steady::duration>(replayed) / factor;
+            const int before = progress.count();
+            ASSERT_TRUE(WaitForEvent([&] { return progress.count() > before && spots.size() >= out; }));
+            EXPECT_EQ(spots, std::vector<std::string>(order.begin(), order.begin() + static_cast<long>(out)));
+        };
+        step(0s, 1);
+        EXPECT_EQ(replay.ReplayTime(), At1246);
+        step(30s, 1);
+        EXPECT_EQ(replay.ReplayTime(), At1246 + 30s);
+        step(30s, 4);
+        step(480s, 4);
+        EXPECT_EQ(replay.ReplayTime(), At1246 + 540s);
+        step(60s, 5);
+        ASSERT_TRUE(WaitForEvent([&] { return finished.count() == 1; }));
+        EXPECT_EQ(arrivals, (std::vector<std::optional<sys_seconds>>{At1246, At1246 + 1min, At1246 + 1min,
+                                                                     std::nullopt, At1246 + 10min}));
+        EXPECT_EQ(replayTimes, (std::vector<std::optional<sys_seconds>>{At1246, At1246 + 1min, At1246 + 1min,
+                                                                        At1246 + 1min, At1246 + 10min}));
+    }
+}
+
+// A new speed goes on from the time reached; at once hands on what is left.
+TEST_F(SpotFileReplayTest, ANewSpeedGoesOnFromTheTimeReached) {
+    const std::string text = "2026-06-14T12:46:05Z " + SpotA + "\n2026-06-14T13:46:05Z " + SpotB +
+                             "\n2026-06-14T14:46:05Z " + SpotC + "\n2026-06-14T18:46:05Z " + SpotD + "\n";
+    replay.SetSpeed(ReplaySpeed::Times10);
+    QSignalSpy finished(&replay, &SpotFileReplay::replayFinished);
+    replay.ReplaySpotFile(WriteFile(text));
+    ASSERT_TRUE(WaitForEvent([&] { return spots.size() == 1; }));
+    time.Advance(3min); // 30 minutes at ×10
+    replay.SetSpeed(ReplaySpeed::Times60);
+    EXPECT_EQ(replay.ReplayTime(), At1246 + 30min);
+    time.Advance(30s); // 30 more at ×60
+    ASSERT_TRUE(WaitForEvent([&] { return spots.size() == 2; }));
+    EXPECT_EQ(replayTimes.back(), At1246 + 1h);
+    replay.SetSpeed(ReplaySpeed::AtOnce);
+    ASSERT_TRUE(WaitForEvent([&] { return finished.count() == 1; }));
+    EXPECT_EQ(spots, (std::vector<std::string>{SpotA, SpotB, SpotC, SpotD}));
+    EXPECT_EQ(replay.ReplayTime(), std::nullopt);
 }
 
 // Small slices and blocks make the pace visible on a small file.
