@@ -37,9 +37,9 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
                         Message{"Own Locator in " + std::string(SettingsFileName) + " is wrong !",
                                 std::nullopt, MessageIcon::None, MessageButtons::Ok});
                 }),
-      live_(log_, analyser_), window_(log_), setup_(&window_),
+      live_(log_, analyser_), recorder_(environment_.SpotsFolder), window_(log_), setup_(&window_),
       telnet_(WithUtc(hooks.Connections, [this] { return Now(); })),
-      keeper_(telnet_, WithUtc(hooks.Connections, [this] { return Now(); })),
+      keeper_(telnet_, WithUtc(hooks.Connections, [this] { return Now(); })), replay_({}, hooks.Connections),
       webPage_(fetcher_, QUrl(QString::fromStdString(environment_.DefaultFeedUrl)), [this] { return Now(); }),
       web_(
           log_, analyser_,
@@ -61,6 +61,7 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
     ConnectPskReporter();
     ConnectMap();
     ConnectEs();
+    ConnectRecording();
 }
 
 Program::~Program() {
@@ -176,6 +177,7 @@ void Program::ShowLiveSpot(const std::string& line) {
 // Every spot of every source comes here once, as it is shown.
 void Program::SpotReceived(const LogLine& line) {
     FeedEngine(line, true);
+    RecordSpot(line);
 }
 
 void Program::ShowTelnetSpot(const std::string& line) {
@@ -407,6 +409,7 @@ void Program::ShowSettingsInDialog() {
     ShowPskReporterSettings();
     analyser_.SetOwnLocator(settings_.OwnLocator);
     ShowEsSettingsInDialog();
+    ShowRecordingSettings();
 }
 
 void Program::ReportWriteFailure(const std::optional<WriteFailure>& failure, bool atExit) {

@@ -59,6 +59,7 @@
 #include "sources/pskreporter_client.h"
 #include "sources/pskreporter_keeper.h"
 #include "sources/spot_file_replay.h"
+#include "sources/spot_recorder.h"
 #include "sources/telnet_keeper.h"
 #include "sources/telnet_session.h"
 #include "sources/web_cluster_page.h"
@@ -84,6 +85,7 @@ using FileChooser = std::function<QString(const FileDialogRequest&)>;
 // What the program runs with: main() gives the built-in values, tests their own.
 struct ProgramEnvironment {
     std::filesystem::path Folder; // holds the settings, the cluster list and the debug file
+    std::filesystem::path SpotsFolder; // the spot recordings
     SettingsDefaults Defaults;
     PresetNodes Presets;
     std::string DefaultFeedUrl;          // the web source when the settings name none
@@ -142,6 +144,7 @@ public:
     const TelnetSession& Telnet() const { return telnet_; }
     const TelnetKeeper& Keeper() const { return keeper_; }
     const SpotFileReplay& Replay() const { return replay_; }
+    const SpotRecorder& Recorder() const { return recorder_; }
     const WebRefreshCycle& WebCycle() const { return web_; }
     const DesktopNotifier& Notifier() const { return notifier_; }
     const PskReporterClient& PskReporter() const { return pskClient_; }
@@ -202,7 +205,7 @@ private:
 
     void ConnectEs();
     void ShowEsSettingsInDialog();
-    void WriteEsSetting(const SettingKey& key, const std::string& value);
+    void WriteSetting(const SettingKey& key, const std::string& value);
     void ResetEngine();
     // tell: the user hears of its alerts (not while the engine takes the tabs' spots anew).
     void FeedEngine(const LogLine& line, bool tell);
@@ -219,6 +222,12 @@ private:
     void ShowPskReporterSettings();
     // The setup group's choice, checked; nothing, after a message, when it cannot be saved.
     std::optional<PskReporterChoice> CheckedPskReporterChoice();
+
+    void ConnectRecording();
+    // The recording switch and the replay's pace as the settings have them.
+    void ShowRecordingSettings();
+    void RecordSpot(const LogLine& line);
+    void ChooseReplaySpeed(ReplaySpeed speed);
 
     void ConnectMap();
     // The log or the own station changed: the map is drawn anew when it is in view.
@@ -240,6 +249,7 @@ private:
     // The log before the windows that show it: it goes after them.
     SpotLog log_;
     LiveSpotProcessor live_;
+    SpotRecorder recorder_;
 
     MainWindow window_;
     SetupDialog setup_;

@@ -39,7 +39,10 @@ void Program::ReplaySpotFile() {
 
 void Program::ShowReplayProgress(qint64 done, qint64 total) {
     window_.ShowReplayProgress(done, total);
-    const StatusLook look = ReplayStatus(replayFileName_, done, total, replay_.SpotsReplayed());
+    const std::optional<std::chrono::sys_seconds> reached = replay_.ReplayTime();
+    const StatusLook look =
+        reached ? PacedReplayStatus(replayFileName_, SpeedFactor(replay_.Speed()), *reached, replay_.SpotsReplayed())
+                : ReplayStatus(replayFileName_, done, total, replay_.SpotsReplayed());
     window_.ShowStatus(look.Text, look.Background);
 }
 

@@ -45,22 +45,22 @@ void Program::ConnectEs() {
     EsAlertGroup& group = setup_.AlertGroup();
     QObject::connect(&group, &EsAlertGroup::alertBandsChanged, &group, [this, &group] {
         const std::vector<int> bands = group.AlertBands();
-        WriteEsSetting(SettingKeys::EsAlertBands, bands.empty() ? "none" : AlertBandsText(bands));
+        WriteSetting(SettingKeys::EsAlertBands, bands.empty() ? "none" : AlertBandsText(bands));
         settings_.EsAlertBands = bands.empty() ? "none" : AlertBandsText(bands);
         ResetEngine();
     });
     QObject::connect(&group, &EsAlertGroup::windowChanged, &group, [this, &group] {
         settings_.EsWindowMinutes = std::to_string(group.WindowMinutes());
-        WriteEsSetting(SettingKeys::EsWindowMinutes, settings_.EsWindowMinutes);
+        WriteSetting(SettingKeys::EsWindowMinutes, settings_.EsWindowMinutes);
         ResetEngine();
     });
     QObject::connect(&group, &EsAlertGroup::notifyChanged, &group, [this, &group] {
         settings_.EsNotify = group.Notify() ? "on" : "off";
-        WriteEsSetting(SettingKeys::EsNotify, settings_.EsNotify);
+        WriteSetting(SettingKeys::EsNotify, settings_.EsNotify);
     });
     QObject::connect(&group, &EsAlertGroup::soundChanged, &group, [this, &group] {
         settings_.EsSound = group.Sound() ? "on" : "off";
-        WriteEsSetting(SettingKeys::EsSound, settings_.EsSound);
+        WriteSetting(SettingKeys::EsSound, settings_.EsSound);
     });
 }
 
@@ -73,7 +73,7 @@ void Program::ShowEsSettingsInDialog() {
     group.SetSound(StoredSwitchOn(settings_.EsSound));
 }
 
-void Program::WriteEsSetting(const SettingKey& key, const std::string& value) {
+void Program::WriteSetting(const SettingKey& key, const std::string& value) {
     const std::optional<WriteFailure> failure = store_.WriteValue(key, value);
     // A file already known to be unwritable has been reported once.
     if (failure && !unsavedSettings_) ReportWriteFailure(failure);

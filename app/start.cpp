@@ -39,6 +39,8 @@ FolderPlaces SystemFolderPlaces() {
     if (!home.isEmpty()) places.HomeVariable = home.toStdString();
     places.ExecutableFolder = PathOf(QCoreApplication::applicationDirPath());
     places.UserConfigFolder = PathOf(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    places.UserDataFolder =
+        PathOf(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)) / "velkaro";
     return places;
 }
 
@@ -77,8 +79,10 @@ StartResult StartVelkaro(const std::vector<std::string>& arguments, ProgramEnvir
                          std::ostream& err) {
     if (const auto answered = AnswerCommandLine(arguments, environment, out, err)) return {nullptr, *answered};
     const CommandLine line = ParseCommandLine(arguments);
-    environment.Folder = ChooseProgramFolder(
-        {line.Home, places.HomeVariable, places.ExecutableFolder, places.UserConfigFolder});
+    const ProgramFolderCandidates candidates{line.Home, places.HomeVariable, places.ExecutableFolder,
+                                            places.UserConfigFolder, places.UserDataFolder};
+    environment.Folder = ChooseProgramFolder(candidates);
+    environment.SpotsFolder = ChooseSpotsFolder(candidates);
     environment.OptionText = line.OptionText;
     PrepareProgramFolder(environment.Folder);
     auto program = std::make_unique<Program>(std::move(environment), std::move(hooks));

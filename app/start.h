@@ -16,6 +16,7 @@ struct FolderPlaces {
     std::optional<std::string> HomeVariable; // VELKARO_HOME
     std::filesystem::path ExecutableFolder;
     std::filesystem::path UserConfigFolder; // ~/.config/velkaro
+    std::filesystem::path UserDataFolder;   // ~/.local/share/velkaro
 };
 
 // The values the program is built with.

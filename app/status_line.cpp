@@ -5,6 +5,7 @@
 
 #include <QUrl>
 
+#include "analysis/arrival_time.h"
 #include "sources/feed_format.h"
 #include "sources/pskreporter_options.h"
 
@@ -135,6 +136,15 @@ StatusLook ReplayStatus(const std::string& fileName, std::int64_t bytesDone, std
                         std::int64_t spots) {
     const std::int64_t percent = bytesTotal > 0 ? bytesDone * 100 / bytesTotal : 100;
     return {" Replaying " + fileName + ": " + std::to_string(percent) + " % read, " + SpotsText(spots),
+            StatusWhite};
+}
+
+StatusLook PacedReplayStatus(const std::string& fileName, int speedFactor, std::chrono::sys_seconds reached,
+                             std::int64_t spots) {
+    // "12:46" of "2026-06-14T12:46:05Z"
+    const std::string time = FormatArrivalTime(reached).substr(11, 5);
+    return {" Replaying " + fileName + " at \u00d7" + std::to_string(speedFactor) + ": " + time + " UTC, " +
+                SpotsText(spots),
             StatusWhite};
 }
 

@@ -58,6 +58,9 @@ StatusLook WithCredit(StatusLook look, std::string_view credit);
 // A recorded file being replayed: its name, how far through it is and the spots so far.
 StatusLook ReplayStatus(const std::string& fileName, std::int64_t bytesDone, std::int64_t bytesTotal,
                         std::int64_t spots);
+// The same at a pace: the time the replay has reached instead of the part read.
+StatusLook PacedReplayStatus(const std::string& fileName, int speedFactor, std::chrono::sys_seconds reached,
+                             std::int64_t spots);
 StatusLook ReplayFinishedStatus(const std::string& fileName, std::int64_t spots);
 StatusLook ReplayFailedStatus(const std::string& fileName);
 

@@ -15,4 +15,9 @@ std::filesystem::path ChooseProgramFolder(const ProgramFolderCandidates& candida
     return candidates.UserConfigFolder;
 }
 
+std::filesystem::path ChooseSpotsFolder(const ProgramFolderCandidates& candidates) {
+    const std::filesystem::path folder = ChooseProgramFolder(candidates);
+    return (folder == candidates.UserConfigFolder ? candidates.UserDataFolder : folder) / "spots";
+}
+
 } // namespace velkaro

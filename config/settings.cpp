@@ -110,6 +110,8 @@ Settings ReadAllSettings(const ProfileText& profile) {
     settings.EsAlertBands = Read(profile, SettingKeys::EsAlertBands, "");
     settings.EsNotify = Read(profile, SettingKeys::EsNotify, "");
     settings.EsSound = Read(profile, SettingKeys::EsSound, "");
+    settings.SpotRecording = Read(profile, SettingKeys::SpotRecording, "");
+    settings.ReplaySpeed = Read(profile, SettingKeys::ReplaySpeed, "");
     settings.PskReporterUse = Read(profile, SettingKeys::PskReporterUse, "");
     settings.PskReporterHost = Read(profile, SettingKeys::PskReporterHost, "");
     settings.PskReporterPort = Read(profile, SettingKeys::PskReporterPort, "");

@@ -43,6 +43,8 @@ struct Settings {
     std::string PskReporterHost;
     std::string PskReporterPort;  // decimal text
     std::string PskReporterBands; // "6m,4m,2m"
+    std::string SpotRecording;    // "on" or "off"; empty: on
+    std::string ReplaySpeed;      // "at once", "1", "10" or "60"; empty: at once
 };
 
 // The values start-up gives the settings; BuiltInSettingsDefaults() holds the program's own.

@@ -40,6 +40,10 @@ inline constexpr SettingKey PskReporterUse{"PSKreporter", "Use"};
 inline constexpr SettingKey PskReporterHost{"PSKreporter", "Host"};
 inline constexpr SettingKey PskReporterPort{"PSKreporter", "Port"};
 inline constexpr SettingKey PskReporterBands{"PSKreporter", "Bands"};
+// The recording of the spots received ("on" unless "off") and the pace files are replayed at
+// ("at once", the default, or "1", "10", "60"); files without them read as the defaults.
+inline constexpr SettingKey SpotRecording{"Recording", "RecordSpots"};
+inline constexpr SettingKey ReplaySpeed{"Recording", "ReplaySpeed"};
 } // namespace SettingKeys
 
 } // namespace velkaro

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -56,6 +57,24 @@ MainWindow::MainWindow(SpotLog& log, QWidget* parent)
       ownCallLabel_(NamedLabel(QStringLiteral("ownCallLabel"))),
       ownLocatorLabel_(NamedLabel(QStringLiteral("ownLocatorLabel"))), replayProgress_(new QProgressBar),
       exitButton_(new QPushButton(QStringLiteral("&EXIT"))) {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    replayFileAction_ = file->addAction(QStringLiteral("&Replay a file..."));
+    replayFileAction_->setObjectName(QStringLiteral("replayFileAction"));
+    QMenu* pace = file->addMenu(QStringLiteral("Replay &pace"));
+    auto* paces = new QActionGroup(this);
+    const std::array<QString, std::size(ReplaySpeeds)> paceNames = {
+        QStringLiteral("&At once"), QStringLiteral("At the &recorded pace"), QStringLiteral("\u00d71&0"),
+        QStringLiteral("\u00d7&60")};
+    for (std::size_t i = 0; i < std::size(ReplaySpeeds); ++i) {
+        const ReplaySpeed speed = ReplaySpeeds[i];
+        QAction* action = pace->addAction(paceNames[i]);
+        action->setObjectName(QStringLiteral("replaySpeedAction%1").arg(SpeedFactor(speed)));
+        action->setCheckable(true);
+        paces->addAction(action);
+        speedActions_[i] = action;
+        connect(action, &QAction::triggered, this, [this, speed] { emit replaySpeedChosen(speed); });
+    }
+    speedActions_[0]->setChecked(true);
     setupAction_ = menuBar()->addAction(QStringLiteral("&Setup"));
     QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
     consoleAction_ = view->addAction(QStringLiteral("&Console"));
@@ -119,6 +138,7 @@ MainWindow::MainWindow(SpotLog& log, QWidget* parent)
     replayProgress_->setMaximumWidth(160);
     replayProgress_->setFormat(QStringLiteral("replay %p%"));
 
+    connect(replayFileAction_, &QAction::triggered, this, &MainWindow::replayFileRequested);
     connect(setupAction_, &QAction::triggered, this, &MainWindow::setupRequested);
     connect(consoleAction_, &QAction::triggered, this, &MainWindow::consoleRequested);
     connect(aboutAction_, &QAction::triggered, this, &MainWindow::aboutRequested);
@@ -215,6 +235,16 @@ void MainWindow::ShowReplayProgress(qint64 done, qint64 total) {
     replayProgress_->setRange(0, 1000);
     replayProgress_->setValue(total > 0 ? static_cast<int>(done * 1000 / total) : 1000);
     replayProgress_->setVisible(true);
+}
+
+QAction& MainWindow::ReplaySpeedAction(ReplaySpeed speed) {
+    for (std::size_t i = 0; i < std::size(ReplaySpeeds); ++i)
+        if (ReplaySpeeds[i] == speed) return *speedActions_[i];
+    return *speedActions_[0];
+}
+
+void MainWindow::ShowReplaySpeed(ReplaySpeed speed) {
+    ReplaySpeedAction(speed).setChecked(true);
 }
 
 void MainWindow::HideReplayProgress() {

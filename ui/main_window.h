@@ -10,6 +10,7 @@
 #include "config/window_placement.h"
 #include "display/palette.h"
 #include "display/spot_log.h"
+#include "sources/replay_speed.h"
 #include "ui/alert_bar.h"
 #include "ui/clouds_view.h"
 #include "ui/map_view.h"
@@ -73,6 +74,8 @@ public:
     void HideAnnouncement();
     void ShowReplayProgress(qint64 done, qint64 total);
     void HideReplayProgress();
+    // The pace ticked in the File menu.
+    void ShowReplaySpeed(ReplaySpeed speed);
 
     // The position as the settings file keeps it: twips, with the selected tab.
     WindowPosition Position() const;
@@ -92,12 +95,18 @@ public:
     QAction& SetupAction() { return *setupAction_; }
     QAction& ConsoleAction() { return *consoleAction_; }
     QAction& AboutAction() { return *aboutAction_; }
+    QAction& ReplayFileAction() { return *replayFileAction_; }
+    QAction& ReplaySpeedAction(ReplaySpeed speed);
     QProgressBar& ReplayProgress() { return *replayProgress_; }
 
 signals:
     void setupRequested();
     void consoleRequested();
     void aboutRequested();
+    // File, Replay a file.
+    void replayFileRequested();
+    // A pace chosen in the File menu.
+    void replaySpeedChosen(velkaro::ReplaySpeed speed);
     // The EXIT button, or the window closed by the title bar or the window manager.
     void endRequested();
     void statusClicked();
@@ -125,6 +134,8 @@ private:
     QAction* setupAction_;
     QAction* consoleAction_;
     QAction* aboutAction_;
+    QAction* replayFileAction_;
+    std::array<QAction*, std::size(ReplaySpeeds)> speedActions_{};
     bool closeAllowed_ = false;
 };
 

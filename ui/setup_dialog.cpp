@@ -53,7 +53,8 @@ SetupDialog::SetupDialog(QWidget* parent)
       gapFill_(
           new QCheckBox(QStringLiteral("After a reconnect, fetch the spots missed meanwhile (DXSpider)"))),
       commands_(new QLineEdit), keepAlive_(new QSpinBox), feedGroup_(new WebFeedGroup),
-      pskReporterGroup_(new PskReporterGroup), alertGroup_(new EsAlertGroup), frame_(new QFrame),
+      pskReporterGroup_(new PskReporterGroup), alertGroup_(new EsAlertGroup),
+      recordingGroup_(new RecordingGroup), frame_(new QFrame),
       autoUpdate_(new QCheckBox(QStringLiteral("&Check for Updates"))),
       checkForUpdates_(new QPushButton(QStringLiteral("&Check for Updates"))),
       save_(new QPushButton(QStringLiteral("&S a v e"))), exit_(new QPushButton(ExitCaption)) {
@@ -140,11 +141,12 @@ SetupDialog::SetupDialog(QWidget* parent)
     layout->addWidget(callField_, 0, 1);
     layout->addWidget(locatorLabel_, 1, 0);
     layout->addWidget(locatorField_, 1, 1);
-    // One page for each source and one for the alerts: the dialog stays as tall as its tallest
-    // page, whatever is added to the others.
+    // One page for each source, one for the alerts and one for the recording: the dialog
+    // stays as tall as its tallest page, whatever is added to the others.
     pages_->setObjectName(QStringLiteral("setupPages"));
     for (QGroupBox* group :
-         std::initializer_list<QGroupBox*>{telnetGroup_, feedGroup_, pskReporterGroup_, alertGroup_}) {
+         std::initializer_list<QGroupBox*>{telnetGroup_, feedGroup_, pskReporterGroup_, alertGroup_,
+                                          recordingGroup_}) {
         const QString title = group->title();
         group->setTitle({});
         group->setFlat(true);

@@ -10,6 +10,7 @@
 #include "sources/cluster_list.h"
 #include "ui/es_alert_group.h"
 #include "ui/pskreporter_group.h"
+#include "ui/recording_group.h"
 #include "ui/web_feed_group.h"
 
 class QCheckBox;
@@ -98,6 +99,7 @@ public:
     WebFeedGroup& FeedGroup() { return *feedGroup_; }
     PskReporterGroup& PskReporter() { return *pskReporterGroup_; }
     EsAlertGroup& AlertGroup() { return *alertGroup_; }
+    RecordingGroup& Recording() { return *recordingGroup_; }
     QCheckBox& AutoUpdateBox() { return *autoUpdate_; }
     QPushButton& CheckForUpdatesButton() { return *checkForUpdates_; }
     QPushButton& SaveButton() { return *save_; }
@@ -136,6 +138,7 @@ private:
     WebFeedGroup* feedGroup_;
     PskReporterGroup* pskReporterGroup_;
     EsAlertGroup* alertGroup_;
+    RecordingGroup* recordingGroup_;
     QFrame* frame_;
     QCheckBox* autoUpdate_;
     QPushButton* checkForUpdates_;

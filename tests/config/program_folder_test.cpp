@@ -22,5 +22,19 @@ TEST(ChooseProgramFolder, HomeOptionThenVariableThenPortableThenUserFolder) {
     EXPECT_EQ(ChooseProgramFolder(candidates), executable);
 }
 
+TEST(ChooseSpotsFolder, TheUsersDataFolderUnlessTheProgramsFolderWasChosen) {
+    TempFolder folder;
+    const auto executable = folder / "bin";
+    std::filesystem::create_directory(executable);
+    ProgramFolderCandidates candidates{"/home/option", "/home/variable", executable, "/user/config", "/user/data"};
+    EXPECT_EQ(ChooseSpotsFolder(candidates), "/home/option/spots");
+    candidates.HomeOption.reset();
+    EXPECT_EQ(ChooseSpotsFolder(candidates), "/home/variable/spots");
+    candidates.HomeVariable.reset();
+    EXPECT_EQ(ChooseSpotsFolder(candidates), "/user/data/spots");
+    WriteBytes(executable / "velkaro.ini", "");
+    EXPECT_EQ(ChooseSpotsFolder(candidates), executable / "spots");
+}
+
 } // namespace
 } // namespace velkaro

@@ -242,6 +242,23 @@ TEST_F(SettingsFileTest, ThePskReporterChoiceRoundTripsKeyByKey) {
     EXPECT_EQ(settings.PskReporterBands, "6m,2m");
 }
 
+// Recording and the replay's pace: a file without them reads as recording on, replay at once.
+TEST_F(SettingsFileTest, TheRecordingSettingsAreWrittenOneByOne) {
+    WriteBytes(File(), FirstRunFile + StoredPosition);
+    Settings settings;
+    ASSERT_TRUE(Store().LoadSettings(settings));
+    EXPECT_EQ(settings.SpotRecording, "");
+    EXPECT_TRUE(StoredSwitchOn(settings.SpotRecording));
+    EXPECT_EQ(settings.ReplaySpeed, "");
+    EXPECT_FALSE(Store().WriteValue(SettingKeys::SpotRecording, "off"));
+    EXPECT_FALSE(Store().WriteValue(SettingKeys::ReplaySpeed, "10"));
+    EXPECT_EQ(FileBytes(File()),
+              FirstRunFile + StoredPosition + "[Recording]\r\nRecordSpots=off\r\nReplaySpeed=10\r\n");
+    ASSERT_TRUE(Store().LoadSettings(settings));
+    EXPECT_EQ(settings.SpotRecording, "off");
+    EXPECT_EQ(settings.ReplaySpeed, "10");
+}
+
 TEST(PskReporterOn, OnlyOnInAnyLetterCase) {
     for (const char* on : {"on", "ON", "On", " on "})
         EXPECT_TRUE(PskReporterOn(on)) << on;
