@@ -22,6 +22,9 @@
 //     every tab it is routed to, trimming each tab to its newest lines.
 //  8. Each tab's SpotLogView (ui/spot_log_view.cpp) is told of the change, keeps the
 //     reader's place and paints the lines in view when control returns to the event loop.
+//  9. Program::SpotReceived hands the spot to the Es engine and, unless it was replayed from
+//     a file, to the SpotRecorder (sources/spot_recorder.cpp), which appends it behind its
+//     arrival time to the file of the day.
 // A replayed file (SpotFileReplay) and the PSKreporter reports (PskReporterClient turns each
 // report that is not merged into a cluster line, PskReporterKeeper reconnects it) join at
 // step 4; the web source (WebClusterPage reads the feed's answer, in whichever of its formats,
