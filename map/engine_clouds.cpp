@@ -12,15 +12,15 @@ namespace velkaro {
 
 namespace {
 
-// "1246Z", as the spots give their times.
-std::string SpotClock(std::chrono::sys_seconds time) {
+// "12:46Z", as the clouds list gives the times.
+std::string CloudClock(std::chrono::sys_seconds time) {
     const auto minutes =
         std::chrono::duration_cast<std::chrono::minutes>(time - std::chrono::floor<std::chrono::days>(time))
             .count();
     const auto digits = [](long n) {
         return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
     };
-    return digits(minutes / 60) + digits(minutes % 60) + "Z";
+    return digits(minutes / 60) + ":" + digits(minutes % 60) + "Z";
 }
 
 std::string CallOf(std::string_view call) {
@@ -58,8 +58,8 @@ MapCloud MapCloudOf(const EsEngine::CloudView& engineCloud, const std::vector<Pa
     cloud.Paths = figures.Paths;
     cloud.Spotters = figures.Spotters;
     cloud.BandsMHz = figures.BandsMHz;
-    cloud.FirstSeen = SpotClock(figures.FirstSeen);
-    cloud.LastSeen = SpotClock(figures.LastSeen);
+    cloud.FirstSeen = CloudClock(figures.FirstSeen);
+    cloud.LastSeen = CloudClock(figures.LastSeen);
     cloud.AgeMinutes =
         std::max(0.0, std::chrono::duration<double, std::ratio<60>>(now - figures.LastSeen).count());
     for (std::size_t index = 0; index < scenePaths.size(); ++index)

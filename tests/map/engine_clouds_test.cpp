@@ -132,15 +132,15 @@ TEST(MapCloudsOf, GivesEachCloudItsFiguresItsOwnViewAndItsSpots) {
     EXPECT_GT(*italy.OwnMufMHz, 50);
     EXPECT_GT(italy.ElevationDeg, 3);
     EXPECT_EQ(italy.BandsMHz, (std::vector<int>{50, 70}));
-    EXPECT_EQ(italy.FirstSeen, "1200Z");
-    EXPECT_EQ(italy.LastSeen, "1206Z");
+    EXPECT_EQ(italy.FirstSeen, "12:00Z");
+    EXPECT_EQ(italy.LastSeen, "12:06Z");
     EXPECT_DOUBLE_EQ(italy.AgeMinutes, 4);
     EXPECT_THAT(italy.PathIndices, ElementsAreArray(opening.italyPaths));
 
     const MapCloud& caspian = opening.CloudOver(clouds, {42.0, 50.0});
     EXPECT_FALSE(caspian.OwnMufMHz) << "beyond one hop for JO40AA";
-    EXPECT_EQ(caspian.FirstSeen, "1206Z");
-    EXPECT_EQ(caspian.LastSeen, "1208Z");
+    EXPECT_EQ(caspian.FirstSeen, "12:06Z");
+    EXPECT_EQ(caspian.LastSeen, "12:08Z");
     EXPECT_DOUBLE_EQ(caspian.AgeMinutes, 2);
     EXPECT_THAT(caspian.PathIndices, ElementsAreArray(opening.caspianPaths));
 

@@ -102,7 +102,7 @@ TEST(MapSceneOfLines, HoldsTheEnginesCloudsAtTheEndOfTheInputWithTheAlertingOne)
     const MapCloud& cloud = scene->Clouds[0];
     EXPECT_LT(DistanceKm(cloud.Centre, CloudAt), 10);
     EXPECT_EQ(cloud.PathIndices, (std::vector<std::size_t>{0, 1, 2, 3}));
-    EXPECT_EQ(cloud.LastSeen, "1240Z");
+    EXPECT_EQ(cloud.LastSeen, "12:40Z");
     EXPECT_EQ(cloud.AgeMinutes, 0);
     EXPECT_EQ(scene->AlertingCloud, std::optional<std::size_t>(0));
     EXPECT_EQ(scene->FadeMinutes, 15);
