@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "map/map_scene.h"
+#include "propagation/es_engine.h"
 
 namespace velkaro {
 
@@ -26,9 +27,9 @@ struct MapPictureRequest {
     PictureSize Size = DefaultPictureSize;
     std::string OwnLocator; // upper case, valid
     bool WebColumns = false;
-    std::chrono::sys_days Date{};                // of lines without an arrival time
-    std::vector<int> AlertBandsMHz{50, 70, 144}; // whose alerts aim the beam
-    std::string InputName;                       // for messages
+    std::chrono::sys_days Date{};                          // of lines without an arrival time
+    std::vector<int> AlertBandsMHz = DefaultAlertBandsMHz; // whose alerts aim the beam
+    std::string InputName;                                 // for messages
 };
 
 // The map of the Es paths among cluster lines (telnet lines, or lines of the web page), with
