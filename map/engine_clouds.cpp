@@ -27,21 +27,26 @@ std::string CallOf(std::string_view call) {
     return AsciiUpper(TrimSpaces(call));
 }
 
+// A scene path as the engine would have taken it.
+struct SpotKey {
+    std::string Spotter;
+    std::string DX;
+    std::optional<int> BandMHz;
+    std::chrono::sys_seconds Arrival;
+};
+
 // The engine takes a spot that comes late as arriving at its own time, so a spot may have
 // arrived before the path it joined began; by as much as a duplicate may lag, as an earlier
 // path of the same two calls would otherwise have taken it. A merged duplicate keeps the
 // first spot's locators, so the locators prove nothing here.
-bool IsSpotOf(const MapPath& spot, const Path& path) {
-    const std::string spotter = CallOf(spot.SpotterCall);
-    const std::string dx = CallOf(spot.DXCall);
-    const bool calls =
-        (spotter == path.Call1 && dx == path.Call2) || (spotter == path.Call2 && dx == path.Call1);
-    return calls && BandOf(spot.FrequencyMHz) == path.BandMHz && spot.Arrival <= path.LastSeen &&
+bool IsSpotOf(const SpotKey& spot, const Path& path) {
+    const bool calls = (spot.Spotter == path.Call1 && spot.DX == path.Call2) ||
+                       (spot.Spotter == path.Call2 && spot.DX == path.Call1);
+    return calls && spot.BandMHz == path.BandMHz && spot.Arrival <= path.LastSeen &&
            spot.Arrival >= path.FirstSeen - DuplicateMinutes;
 }
 
-MapCloud MapCloudOf(const EsEngine::CloudView& engineCloud, const std::vector<Path>& paths,
-                    const std::vector<MapPath>& scenePaths, std::chrono::sys_seconds now) {
+MapCloud MapCloudOf(const EsEngine::CloudView& engineCloud, std::chrono::sys_seconds now) {
     const CloudFigures& figures = engineCloud.Figures;
     const OwnView& view = engineCloud.View;
     MapCloud cloud;
@@ -62,10 +67,6 @@ MapCloud MapCloudOf(const EsEngine::CloudView& engineCloud, const std::vector<Pa
     cloud.LastSeen = CloudClock(figures.LastSeen);
     cloud.AgeMinutes =
         std::max(0.0, std::chrono::duration<double, std::ratio<60>>(now - figures.LastSeen).count());
-    for (std::size_t index = 0; index < scenePaths.size(); ++index)
-        if (std::any_of(paths.begin(), paths.end(),
-                        [&](const Path& path) { return IsSpotOf(scenePaths[index], path); }))
-            cloud.PathIndices.push_back(index);
     return cloud;
 }
 
@@ -74,8 +75,20 @@ MapCloud MapCloudOf(const EsEngine::CloudView& engineCloud, const std::vector<Pa
 std::vector<MapCloud> MapCloudsOf(const EsEngine& engine, const std::vector<MapPath>& scenePaths,
                                   std::chrono::sys_seconds now) {
     std::vector<MapCloud> clouds;
-    for (const EsEngine::CloudView& cloud : engine.Clouds())
-        clouds.push_back(MapCloudOf(cloud, engine.PathsOf(cloud.Figures.Id), scenePaths, now));
+    std::vector<std::vector<Path>> members;
+    for (const EsEngine::CloudView& cloud : engine.Clouds()) {
+        clouds.push_back(MapCloudOf(cloud, now));
+        members.push_back(engine.PathsOf(cloud.Figures.Id));
+    }
+    for (std::size_t index = 0; index < scenePaths.size() && !clouds.empty(); ++index) {
+        const MapPath& scenePath = scenePaths[index];
+        const SpotKey spot{CallOf(scenePath.SpotterCall), CallOf(scenePath.DXCall),
+                           BandOf(scenePath.FrequencyMHz), scenePath.Arrival};
+        for (std::size_t c = 0; c < clouds.size(); ++c)
+            if (std::any_of(members[c].begin(), members[c].end(),
+                            [&](const Path& path) { return IsSpotOf(spot, path); }))
+                clouds[c].PathIndices.push_back(index);
+    }
     return clouds;
 }
 
