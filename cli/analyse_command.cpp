@@ -31,7 +31,8 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage: velkaro-analyse --locator LOC [--columns telnet|web] [--format text|ansi|json] [FILE]\n"
-    "       velkaro-analyse --map PICTURE.png --locator LOC [--size 1200x900] [--columns telnet|web] [FILE]\n"
+    "       velkaro-analyse --map PICTURE.png --locator LOC [--size 1200x900] [--columns telnet|web]\n"
+    "                       [--date YYYY-MM-DD] [--alert-bands 50,144] [FILE]\n"
     "       velkaro-analyse --web URL [--once] --locator LOC [--format text|ansi|json]\n"
     "       velkaro-analyse --events --locator LOC [--date YYYY-MM-DD] [--alert-bands 50,144] [FILE]\n"
     "       velkaro-analyse --mqtt HOST:PORT [--bands 6m,2m] --locator LOC [--format text|ansi|json]\n"
@@ -47,16 +48,18 @@ constexpr std::string_view Usage =
     "  --format text    the displayed text (default); control characters show as U+FFFD\n"
     "  --format ansi    the text with its magenta and grey pieces coloured\n"
     "  --format json    one JSON object per line with the analysed fields and coloured pieces\n"
-    "  --map PICTURE    draw the map of the spots' Es paths around LOC into a PNG file instead\n"
+    "  --map PICTURE    draw the map of the spots' Es paths around LOC into a PNG file instead,\n"
+    "                   with the Es clouds as they stand after the last line and the beam\n"
+    "                   towards the one that alerts\n"
     "  --size WxH       the picture's size in pixels (default 1200x900)\n"
     "  --web URL        follow a web spot feed (DX Summit's JSON, HamQTH's CSV or the old page)\n"
     "                   and print each new spot as it comes, until interrupted\n"
     "  --once           with --web: print the spots of one answer, then end\n"
     "  --events         write the Es cloud and alert events as JSON Lines instead of the spots;\n"
     "                   also with --connect, --web and --mqtt, as the spots come\n"
-    "  --date DAY       with --events on a FILE: the UTC day (YYYY-MM-DD) of lines without an arrival\n"
-    "                   time of their own (default today)\n"
-    "  --alert-bands L  with --events: the bands to alert on, such as 50,144 (default 50,70,144)\n"
+    "  --date DAY       with --map, or --events on a FILE: the UTC day (YYYY-MM-DD) of lines\n"
+    "                   without an arrival time of their own (default today)\n"
+    "  --alert-bands L  with --events or --map: the bands to alert on, such as 50,144 (default 50,70,144)\n"
     "  --mqtt HOST:PORT follow the PSKreporter reception reports of an MQTT broker (the public\n"
     "                   one is mqtt.pskreporter.info:1883) and print each as a spot, until\n"
     "                   interrupted\n"
@@ -190,8 +193,8 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
     if (options.Once && !options.WebUrl) return UsageError{"--once needs --web"};
     if (options.WebUrl && fileGiven) return UsageError{"--web reads no FILE"};
     if (options.WebUrl && options.MapFile) return UsageError{"--web draws no map"};
-    if (!options.Events && (options.Date || options.AlertBands))
-        return UsageError{"--date and --alert-bands go with --events"};
+    if (!options.Events && !options.MapFile && (options.Date || options.AlertBands))
+        return UsageError{"--date and --alert-bands go with --events or --map"};
     if (options.Events && options.FormatGiven)
         return UsageError{"--events writes JSON Lines; --format does not go with it"};
     if (options.Events && options.MapFile)
@@ -350,17 +353,17 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         }
         in = &file;
     }
+    const auto date =
+        options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    const std::vector<int> alertBands = options.AlertBands.value_or(DefaultAlertBandsMHz);
     if (options.MapFile)
         return WriteMapPicture({*options.MapFile, options.MapSize.value_or(DefaultPictureSize),
-                                AsciiUpper(options.Locator), options.WebColumns, options.File},
+                                AsciiUpper(options.Locator), options.WebColumns, date, alertBands, options.File},
                                *in, err);
 
     if (options.Events)
-        return RunEventsMode(
-            {AsciiUpper(options.Locator), options.WebColumns,
-             options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())),
-             options.AlertBands.value_or(DefaultAlertBandsMHz), options.File},
-            *in, out, err);
+        return RunEventsMode({AsciiUpper(options.Locator), options.WebColumns, date, alertBands, options.File},
+                             *in, out, err);
 
     LinePrinter printer(options, out);
     ForEachLine(*in, [&](std::string_view line) { printer.Print(line); });

@@ -235,6 +235,8 @@ TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
          "--events writes events; --map draws a picture: choose one"},
         {{"--locator", "JO40AA", "--web", "http://spots.example/", "--events", "--date", "2026-06-14"},
          "--date is for the lines of a FILE; live spots bring their own times"},
+        {{"--locator", "JO40AA", "--alert-bands", "50", "a.txt"},
+         "--date and --alert-bands go with --events or --map"},
     };
     for (const auto& c : cases) {
         const Result r = RunCommand(c.Args, EsSpot + "\n");
