@@ -1,7 +1,11 @@
 #include "app/program.h"
 
-// The map tab: the paths of the spots in the log, drawn anew at most once a second while the
-// tab is in view, and at once when it comes into view.
+#include <algorithm>
+
+#include "map/engine_clouds.h"
+
+// The map tab: the paths of the spots in the log and the Es engine's clouds, drawn anew at
+// most once a second while the tab is in view, and at once when it comes into view.
 namespace velkaro {
 
 namespace {
@@ -33,7 +37,23 @@ void Program::MapChanged() {
 void Program::RedrawMap() {
     MapScene scene = SceneAround(settings_.OwnLocator);
     scene.Paths = mapPaths_.PathsOf(log_, AllSpotsTab, settings_.OwnLocator);
-    window_.Map().SetScene(std::move(scene));
+    if (engine_) {
+        // A replay ages the clouds by the spots' own times, a live source by the clock.
+        const auto now = mode_ == SourceMode::File ? engine_->Now() : Now();
+        scene.Clouds = MapCloudsOf(*engine_, scene.Paths, now);
+        scene.AlertingCloud = AlertingCloudOf(*engine_, scene.Clouds);
+        scene.FadeMinutes = std::chrono::duration<double, std::ratio<60>>(engine_->Settings().Window).count();
+    }
+    MapView& map = window_.Map();
+    map.SetScene(std::move(scene));
+    if (mapCloud_) {
+        const std::vector<MapCloud>& clouds = map.Scene().Clouds;
+        const auto cloud =
+            std::find_if(clouds.begin(), clouds.end(), [&](const MapCloud& c) { return c.Id == *mapCloud_; });
+        if (cloud != clouds.end())
+            map.Select({MapItemKind::Cloud, static_cast<std::size_t>(cloud - clouds.begin())});
+        mapCloud_.reset();
+    }
     mapStale_ = false;
 }
 

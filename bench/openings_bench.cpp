@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis/arrival_time.h"
@@ -229,25 +230,61 @@ double Percent(int part, int whole) {
     return whole == 0 ? 0 : 100.0 * part / whole;
 }
 
+void MeasureScenario(int index, std::uint32_t seed, Totals& totals) {
+    OpeningSettings settings;
+    settings.Start = sys_days(year(2026) / 6 / 1) + hours(8) + days(index);
+    const OpeningScenario scenario = GenerateOpenings(settings, seed + static_cast<std::uint32_t>(index));
+    const std::vector<EsEvent> events = RunEngine(scenario);
+    EngineCloudPositions positions;
+    for (const EsEvent& event : events)
+        if (const auto* cloud = std::get_if<CloudEvent>(&event)) positions.Note(*cloud);
+    const std::vector<AlertSpan> spans = AlertSpans(events);
+    ++totals.Scenarios;
+    totals.Hours += Minutes(scenario.Start, scenario.End) / 60;
+    totals.Clouds += static_cast<int>(scenario.Clouds.size());
+    MeasureOpenings(scenario, spans, positions, totals);
+    MeasureFalseAlerts(scenario, spans, totals);
+    MeasureAccuracy(scenario, events, totals);
+}
+
+void Add(Totals& to, const Totals& from) {
+    to.Scenarios += from.Scenarios;
+    to.Hours += from.Hours;
+    to.OpeningHours += from.OpeningHours;
+    to.Clouds += from.Clouds;
+    to.Openings += from.Openings;
+    to.ShortOpenings += from.ShortOpenings;
+    to.Led += from.Led;
+    to.Detected += from.Detected;
+    to.Unspotted += from.Unspotted;
+    to.DetectedSpotted += from.DetectedSpotted;
+    to.Alerts += from.Alerts;
+    to.FalseAlerts += from.FalseAlerts;
+    to.AccuracyClouds += from.AccuracyClouds;
+    to.Accurate += from.Accurate;
+    to.CentreOff += from.CentreOff;
+    to.FoEsOff += from.FoEsOff;
+    to.LeadMinutes.insert(to.LeadMinutes.end(), from.LeadMinutes.begin(), from.LeadMinutes.end());
+}
+
+// Scenarios are independent: a few threads share them out, each adding up its own, so the
+// figures do not depend on how many ran.
+constexpr unsigned MaxThreads = 6;
+
 int Run(int scenarios, std::uint32_t seed) {
-    Totals totals;
-    const sys_seconds start = sys_days(year(2026) / 6 / 1) + hours(8);
-    for (int i = 0; i < scenarios; ++i) {
-        OpeningSettings settings;
-        settings.Start = start + days(i);
-        const OpeningScenario scenario = GenerateOpenings(settings, seed + static_cast<std::uint32_t>(i));
-        const std::vector<EsEvent> events = RunEngine(scenario);
-        EngineCloudPositions positions;
-        for (const EsEvent& event : events)
-            if (const auto* cloud = std::get_if<CloudEvent>(&event)) positions.Note(*cloud);
-        const std::vector<AlertSpan> spans = AlertSpans(events);
-        ++totals.Scenarios;
-        totals.Hours += Minutes(scenario.Start, scenario.End) / 60;
-        totals.Clouds += static_cast<int>(scenario.Clouds.size());
-        MeasureOpenings(scenario, spans, positions, totals);
-        MeasureFalseAlerts(scenario, spans, totals);
-        MeasureAccuracy(scenario, events, totals);
+    const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, MaxThreads);
+    std::vector<Totals> parts(threads);
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned t = 0; t < threads; ++t)
+            workers.emplace_back([&, t] {
+                for (int i = static_cast<int>(t); i < scenarios; i += static_cast<int>(threads))
+                    MeasureScenario(i, seed, parts[t]);
+            });
     }
+    Totals totals;
+    for (const Totals& part : parts)
+        Add(totals, part);
 
     const double lead = Percent(totals.Led, totals.Openings);
     const double detection = Percent(totals.Detected, totals.Openings);

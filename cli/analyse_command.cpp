@@ -31,7 +31,8 @@ namespace {
 
 constexpr std::string_view Usage =
     "Usage: velkaro-analyse --locator LOC [--columns telnet|web] [--format text|ansi|json] [FILE]\n"
-    "       velkaro-analyse --map PICTURE.png --locator LOC [--size 1200x900] [--columns telnet|web] [FILE]\n"
+    "       velkaro-analyse --map PICTURE.png --locator LOC [--size 1200x900] [--columns telnet|web]\n"
+    "                       [--date YYYY-MM-DD] [--alert-bands 50,144] [FILE]\n"
     "       velkaro-analyse --web URL [--once] --locator LOC [--format text|ansi|json]\n"
     "       velkaro-analyse --events --locator LOC [--date YYYY-MM-DD] [--alert-bands 50,144] [FILE]\n"
     "       velkaro-analyse --mqtt HOST:PORT [--bands 6m,2m] --locator LOC [--format text|ansi|json]\n"
@@ -47,15 +48,18 @@ constexpr std::string_view Usage =
     "  --format text    the displayed text (default); control characters show as U+FFFD\n"
     "  --format ansi    the text with its magenta and grey pieces coloured\n"
     "  --format json    one JSON object per line with the analysed fields and coloured pieces\n"
-    "  --map PICTURE    draw the map of the spots' Es paths around LOC into a PNG file instead\n"
+    "  --map PICTURE    draw the map of the spots' Es paths around LOC into a PNG file instead,\n"
+    "                   with the Es clouds as they stand after the last line and the beam\n"
+    "                   towards the one that alerts\n"
     "  --size WxH       the picture's size in pixels (default 1200x900)\n"
     "  --web URL        follow a web spot feed (DX Summit's JSON, HamQTH's CSV or the old page)\n"
     "                   and print each new spot as it comes, until interrupted\n"
     "  --once           with --web: print the spots of one answer, then end\n"
-    "  --events         write the Es cloud and alert events as JSON Lines instead of the spots\n"
-    "  --date DAY       with --events: the UTC day (YYYY-MM-DD) of lines without an arrival\n"
-    "                   time of their own (default today)\n"
-    "  --alert-bands L  with --events: the bands to alert on, such as 50,144 (default 50,70,144)\n"
+    "  --events         write the Es cloud and alert events as JSON Lines instead of the spots;\n"
+    "                   also with --connect, --web and --mqtt, as the spots come\n"
+    "  --date DAY       with --map, or --events on a FILE: the UTC day (YYYY-MM-DD) of lines\n"
+    "                   without an arrival time of their own (default today)\n"
+    "  --alert-bands L  with --events or --map: the bands to alert on, such as 50,144 (default 50,70,144)\n"
     "  --mqtt HOST:PORT follow the PSKreporter reception reports of an MQTT broker (the public\n"
     "                   one is mqtt.pskreporter.info:1883) and print each as a spot, until\n"
     "                   interrupted\n"
@@ -105,10 +109,8 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             name = name.substr(0, name.find('='));
         }
         auto takeValue = [&]() -> std::optional<std::string> {
-            if (value)
-                return value;
-            if (i + 1 < args.size())
-                return args[++i];
+            if (value) return value;
+            if (i + 1 < args.size()) return args[++i];
             return std::nullopt;
         };
         if (name == "--help") {
@@ -117,8 +119,7 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             options.Version = true;
         } else if (name == "--locator") {
             const auto locator = takeValue();
-            if (!locator)
-                return UsageError{"--locator needs a value"};
+            if (!locator) return UsageError{"--locator needs a value"};
             options.Locator = *locator;
             options.LocatorGiven = true;
         } else if (name == "--columns") {
@@ -160,8 +161,7 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
         } else if (name == "--date") {
             const auto date = takeValue();
             options.Date = date ? ParseDate(*date) : std::nullopt;
-            if (!options.Date)
-                return UsageError{"--date must be a day such as 2026-06-14"};
+            if (!options.Date) return UsageError{"--date must be a day such as 2026-06-14"};
         } else if (name == "--alert-bands") {
             const auto bands = takeValue();
             options.AlertBands = bands ? ParseAlertBands(*bands) : std::nullopt;
@@ -170,8 +170,7 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
         } else if (name == "--mqtt") {
             const auto address = takeValue();
             options.Mqtt = address ? ParseBrokerAddress(*address) : std::nullopt;
-            if (!options.Mqtt)
-                return UsageError{"--mqtt needs HOST:PORT, e.g. mqtt.pskreporter.info:1883"};
+            if (!options.Mqtt) return UsageError{"--mqtt needs HOST:PORT, e.g. mqtt.pskreporter.info:1883"};
         } else if (name == "--bands") {
             const auto bands = takeValue();
             options.Bands = bands ? ParsePskBands(*bands) : std::nullopt;
@@ -179,8 +178,7 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
                 return UsageError{"--bands must list bands of 10m, 6m, 4m and 2m, e.g. 6m,2m"};
         } else if (name == "--connect" || name == "--call") {
             const auto text = takeValue();
-            if (!text)
-                return UsageError{name + " needs a value"};
+            if (!text) return UsageError{name + " needs a value"};
             (name == "--connect" ? options.Connect : options.Call) = *text;
         } else if (name.starts_with("-") && name != "-") {
             return UsageError{"unknown option '" + args[i] + "'"};
@@ -191,34 +189,26 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             fileGiven = true;
         }
     }
-    if (options.MapSize && !options.MapFile)
-        return UsageError{"--size needs --map"};
-    if (options.Once && !options.WebUrl)
-        return UsageError{"--once needs --web"};
-    if (options.WebUrl && fileGiven)
-        return UsageError{"--web reads no FILE"};
-    if (options.WebUrl && options.MapFile)
-        return UsageError{"--web draws no map"};
-    if (!options.Events && (options.Date || options.AlertBands))
-        return UsageError{"--date and --alert-bands go with --events"};
+    if (options.MapSize && !options.MapFile) return UsageError{"--size needs --map"};
+    if (options.Once && !options.WebUrl) return UsageError{"--once needs --web"};
+    if (options.WebUrl && fileGiven) return UsageError{"--web reads no FILE"};
+    if (options.WebUrl && options.MapFile) return UsageError{"--web draws no map"};
+    if (!options.Events && !options.MapFile && (options.Date || options.AlertBands))
+        return UsageError{"--date and --alert-bands go with --events or --map"};
     if (options.Events && options.FormatGiven)
         return UsageError{"--events writes JSON Lines; --format does not go with it"};
-    if (options.Events && (options.MapFile || options.WebUrl || options.Mqtt))
-        return UsageError{"--events reads spot lines from a FILE; it goes with none of --map, --web and --mqtt"};
-    if (options.Call && !options.Connect)
-        return UsageError{"--call needs --connect"};
-    if (options.Connect && fileGiven)
-        return UsageError{"--connect reads no FILE"};
-    if (options.Connect && (options.MapFile || options.WebUrl || options.Events || options.Mqtt))
-        return UsageError{"--connect goes with none of --map, --web, --mqtt and --events"};
-    if (options.Bands && !options.Mqtt)
-        return UsageError{"--bands needs --mqtt"};
-    if (options.Mqtt && options.WebUrl)
-        return UsageError{"--mqtt and --web are two sources: choose one"};
-    if (options.Mqtt && fileGiven)
-        return UsageError{"--mqtt reads no FILE"};
-    if (options.Mqtt && options.MapFile)
-        return UsageError{"--mqtt draws no map"};
+    if (options.Events && options.MapFile)
+        return UsageError{"--events writes events; --map draws a picture: choose one"};
+    if (options.Date && (options.WebUrl || options.Mqtt || options.Connect))
+        return UsageError{"--date is for the lines of a FILE; live spots bring their own times"};
+    if (options.Call && !options.Connect) return UsageError{"--call needs --connect"};
+    if (options.Connect && fileGiven) return UsageError{"--connect reads no FILE"};
+    if (options.Connect && (options.MapFile || options.WebUrl || options.Mqtt))
+        return UsageError{"--connect goes with none of --map, --web and --mqtt"};
+    if (options.Bands && !options.Mqtt) return UsageError{"--bands needs --mqtt"};
+    if (options.Mqtt && options.WebUrl) return UsageError{"--mqtt and --web are two sources: choose one"};
+    if (options.Mqtt && fileGiven) return UsageError{"--mqtt reads no FILE"};
+    if (options.Mqtt && options.MapFile) return UsageError{"--mqtt draws no map"};
     return std::nullopt;
 }
 
@@ -334,19 +324,24 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         return 2;
     }
 
+    // --events in a live mode: the engine's events of the spots as they come.
+    const std::optional<std::vector<int>> eventBands =
+        options.Events ? std::optional(options.AlertBands.value_or(DefaultAlertBandsMHz)) : std::nullopt;
     if (options.Connect)
-        return RunConnectMode(
-            {*options.Connect, options.Call.value_or(""), AsciiUpper(options.Locator), options.Format}, out,
-            err);
+        return RunConnectMode({*options.Connect, options.Call.value_or(""), AsciiUpper(options.Locator),
+                               options.Format, eventBands},
+                              out, err);
     if (options.WebUrl)
-        return RunWebMode({*options.WebUrl, options.Once, AsciiUpper(options.Locator), options.Format}, out,
-                          err);
+        return RunWebMode(
+            {*options.WebUrl, options.Once, AsciiUpper(options.Locator), options.Format, eventBands}, out,
+            err);
 
     if (options.Mqtt)
         return RunMqttMode(
             {{options.Mqtt->Host, options.Mqtt->Port, options.Bands.value_or(DefaultPskReporterBands)},
              AsciiUpper(options.Locator),
-             options.Format},
+             options.Format,
+             eventBands},
             out, err);
 
     std::ifstream file;
@@ -359,17 +354,17 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
         }
         in = &file;
     }
+    const auto date =
+        options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    const std::vector<int> alertBands = options.AlertBands.value_or(DefaultAlertBandsMHz);
     if (options.MapFile)
         return WriteMapPicture({*options.MapFile, options.MapSize.value_or(DefaultPictureSize),
-                                AsciiUpper(options.Locator), options.WebColumns, options.File},
+                                AsciiUpper(options.Locator), options.WebColumns, date, alertBands, options.File},
                                *in, err);
 
     if (options.Events)
-        return RunEventsMode(
-            {AsciiUpper(options.Locator), options.WebColumns,
-             options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now())),
-             options.AlertBands.value_or(std::vector<int>{50, 70, 144}), options.File},
-            *in, out, err);
+        return RunEventsMode({AsciiUpper(options.Locator), options.WebColumns, date, alertBands, options.File},
+                             *in, out, err);
 
     LinePrinter printer(options, out);
     ForEachLine(*in, [&](std::string_view line) { printer.Print(line); });

@@ -35,13 +35,12 @@ std::optional<TelnetSettings> NodeOfAddress(std::string_view address, std::strin
     return TelnetSettings{std::string(host), std::string(host), std::string(port), AsciiUpper(call)};
 }
 
-ConnectMode::ConnectMode(const TelnetSettings& node, const ConnectModeOptions& options, std::ostream& out,
-                         std::ostream& err, std::function<void(int status)> quit, ConnectionClock clock)
-    : node_(node), printer_(options.Format, options.OwnLocator, out, err), clock_(clock),
-      quit_(std::move(quit)), session_(clock), keeper_(session_, clock) {
+ConnectMode::ConnectMode(const TelnetSettings& node, LivePrinter& printer,
+                         std::function<void(int status)> quit, ConnectionClock clock)
+    : node_(node), printer_(printer), clock_(clock), quit_(std::move(quit)), session_(clock),
+      keeper_(session_, clock) {
     QObject::connect(&session_, &TelnetSession::spotLineReceived, &session_, [this](const std::string& line) {
-        // Each spot as it comes. The Es engine's events (--events) are to be printed here too,
-        // from the same line.
+        // Each spot as it comes, or the Es events it causes.
         printer_.PrintLiveLine(line, clock_.UtcNow());
         if (!printer_.OutputGood()) quit_(1);
     });
@@ -102,12 +101,14 @@ int RunConnectMode(const ConnectModeOptions& options, std::ostream& out, std::os
             << "' is no node address: expected HOST:PORT such as dx.example.org:7300\n";
         return 2;
     }
+    LivePrinter printer(options.Format, options.OwnLocator, out, err, options.EventBandsMHz);
     std::unique_ptr<ConnectMode> mode;
-    return RunLiveMode([&](std::function<void(int)> quit) {
-        mode = std::make_unique<ConnectMode>(*node, options, out, err, std::move(quit));
+    return RunLiveMode([&](std::function<void(int)> quit) -> LivePrinter& {
+        mode = std::make_unique<ConnectMode>(*node, printer, std::move(quit));
         // The sockets go while the event loop is still there.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&mode] { mode.reset(); });
         mode->Start();
+        return printer;
     });
 }
 

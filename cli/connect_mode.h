@@ -20,6 +20,7 @@ struct ConnectModeOptions {
     std::string Call;
     std::string OwnLocator; // checked already
     OutputFormat Format = OutputFormat::Text;
+    std::optional<std::vector<int>> EventBandsMHz{}; // --events: the Es engine's events instead of the spots
 };
 
 // The host and the port of HOST:PORT; nothing when either is missing or the port is no number.
@@ -31,8 +32,8 @@ std::optional<TelnetSettings> NodeOfAddress(std::string_view address, std::strin
 // change. It ends (through quit) when the node refuses the call or the output cannot be written.
 class ConnectMode {
 public:
-    ConnectMode(const TelnetSettings& node, const ConnectModeOptions& options, std::ostream& out,
-                std::ostream& err, std::function<void(int status)> quit, ConnectionClock clock = {});
+    ConnectMode(const TelnetSettings& node, LivePrinter& printer, std::function<void(int status)> quit,
+                ConnectionClock clock = {});
 
     void Start();
 
@@ -40,7 +41,7 @@ private:
     void Tell(const TelnetStatus& status);
 
     TelnetSettings node_;
-    LivePrinter printer_;
+    LivePrinter& printer_;
     ConnectionClock clock_;
     std::function<void(int)> quit_;
     TelnetSession session_;

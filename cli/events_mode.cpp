@@ -103,6 +103,11 @@ RecordedSpotReader::Result RecordedSpotReader::Read(std::string_view line) {
     return {MakeEngineSpot(spot, arrival), false};
 }
 
+void ReportBadArrivalTime(long lineNumber, std::string_view line, std::ostream& err) {
+    err << "velkaro-analyse: line " << lineNumber << ": '" << Printable(line.substr(0, 20))
+        << "' is not an arrival time such as 2026-06-14T12:46:05Z\n";
+}
+
 int RunEventsMode(const EventsOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
     RecordedSpotReader reader(options.Locator, options.WebColumns, options.Date);
     EsEngine engine({options.Locator, std::chrono::minutes(15), options.AlertBandsMHz});
@@ -111,8 +116,7 @@ int RunEventsMode(const EventsOptions& options, std::istream& in, std::ostream& 
         if (line.ends_with('\r')) line.pop_back();
         const RecordedSpotReader::Result read = reader.Read(line);
         if (read.BadArrivalTime) {
-            err << "velkaro-analyse: line " << number << ": '" << Printable(line.substr(0, 20))
-                << "' is not an arrival time such as 2026-06-14T12:46:05Z\n";
+            ReportBadArrivalTime(number, line, err);
             return 2;
         }
         if (read.Spot) Write(engine.Feed(*read.Spot), out);

@@ -34,12 +34,17 @@ public:
         bool BadArrivalTime = false;    // the line starts like an arrival time but holds none
     };
     Result Read(std::string_view line);
+    // The spot of the last line read that was one.
+    const Spot& CurrentSpot() const { return analyser_.CurrentSpot(); }
 
 private:
     bool webColumns_;
     SpotAnalyser analyser_;
     ArrivalClock clock_;
 };
+
+// The one line that ends the reading of a recorded file at a line with a bad arrival time.
+void ReportBadArrivalTime(long lineNumber, std::string_view line, std::ostream& err);
 
 // velkaro-analyse --events: feeds the spot lines through the Es engine and writes its events
 // as JSON Lines. Returns the exit status: 0, 2 for a line with a bad arrival time or an

@@ -1,7 +1,9 @@
 #include "cli/live_printer.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
+#include "cli/events_mode.h"
 #include "display/spot_lines.h"
 #include "sources/termination_signals.h"
 
@@ -9,26 +11,54 @@ namespace velkaro {
 
 namespace {
 
-void Print(std::ostream& out, const LogLine& line, OutputFormat format) {
-    const std::vector<Piece> pieces = ShownPieces(line);
-    OutputBlock block;
-    // Plain is only a short cut for lines known to need no escaping; a live line is escaped.
-    AppendLine(block, {line.Record, line.EsPathComputed, line.Tabs, pieces, false, line.ArrivalUtc}, format);
-    out << block.Text();
-    out.flush(); // a reader at the other end of a pipe sees each spot as it comes
+constexpr auto EventsClockInterval = std::chrono::seconds(15);
+
+std::chrono::sys_seconds UtcNow() {
+    return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 }
 
 } // namespace
 
-LivePrinter::LivePrinter(OutputFormat format, const std::string& ownLocator, std::ostream& out, std::ostream& err)
-    : format_(format), live_(TelnetColumns, ownLocator), web_(WebColumns, ownLocator), out_(out), err_(err) {}
+LivePrinter::LivePrinter(OutputFormat format, const std::string& ownLocator, std::ostream& out,
+                         std::ostream& err, std::optional<std::vector<int>> eventBandsMHz)
+    : format_(format), live_(TelnetColumns, ownLocator), web_(WebColumns, ownLocator), out_(out), err_(err) {
+    if (eventBandsMHz)
+        engine_.emplace(EsEngineSettings{ownLocator, std::chrono::minutes(15), *eventBandsMHz});
+}
 
 void LivePrinter::PrintLiveLine(std::string_view line, std::chrono::sys_seconds arrival) {
-    Print(out_, LiveSpotLine(live_, line, arrival), format_);
+    Print(LiveSpotLine(live_, line, arrival));
 }
 
 void LivePrinter::PrintWebLine(std::string_view line, std::chrono::sys_seconds arrival) {
-    Print(out_, WebSpotLine(web_, line, arrival), format_);
+    Print(WebSpotLine(web_, line, arrival));
+}
+
+void LivePrinter::Print(const LogLine& line) {
+    if (engine_) {
+        PrintEvents(engine_->Feed(MakeEngineSpot(line.Record, line.ArrivalUtc)));
+        return;
+    }
+    const std::vector<Piece> pieces = ShownPieces(line);
+    OutputBlock block;
+    // Plain is only a short cut for lines known to need no escaping; a live line is escaped.
+    AppendLine(block, {line.Record, line.EsPathComputed, line.Tabs, pieces, false, line.ArrivalUtc}, format_);
+    out_ << block.Text();
+    out_.flush(); // a reader at the other end of a pipe sees each spot as it comes
+}
+
+void LivePrinter::PrintEvents(const std::vector<EsEvent>& events) {
+    for (const EsEvent& event : events)
+        out_ << FormatEventJson(event) << "\n";
+    if (!events.empty()) out_.flush();
+}
+
+void LivePrinter::AdvanceTo(std::chrono::sys_seconds now) {
+    if (engine_) PrintEvents(engine_->AdvanceTo(now));
+}
+
+void LivePrinter::Finish() {
+    if (engine_) PrintEvents(engine_->Finish());
 }
 
 void LivePrinter::Status(std::string_view text) {
@@ -36,7 +66,7 @@ void LivePrinter::Status(std::string_view text) {
     err_.flush();
 }
 
-int RunLiveMode(const std::function<void(std::function<void(int status)> quit)>& start) {
+int RunLiveMode(const std::function<LivePrinter&(std::function<void(int status)> quit)>& start) {
     static int argc = 1;
     static char name[] = "velkaro-analyse";
     static char* argv[] = {name, nullptr};
@@ -50,9 +80,14 @@ int RunLiveMode(const std::function<void(std::function<void(int status)> quit)>&
         QCoreApplication::exit(code);
     };
     const TerminationSignals termination([&] { quit(0); });
-    start(quit);
-    if (ended) return status;
-    QCoreApplication::exec();
+    LivePrinter& printer = start(quit);
+    QTimer clock;
+    if (printer.PrintsEvents()) {
+        QObject::connect(&clock, &QTimer::timeout, &app, [&printer] { printer.AdvanceTo(UtcNow()); });
+        clock.start(EventsClockInterval);
+    }
+    if (!ended) QCoreApplication::exec();
+    printer.Finish();
     return status;
 }
 

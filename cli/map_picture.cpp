@@ -1,6 +1,5 @@
 #include "cli/map_picture.h"
 
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -13,11 +12,9 @@
 #include <QImage>
 #include <QPainter>
 
-#include "analysis/fields.h"
-#include "analysis/spot_analyser.h"
-#include "analysis/text.h"
-#include "display/line_preparation.h"
+#include "cli/events_mode.h"
 #include "map/coastline_files.h"
+#include "map/engine_clouds.h"
 #include "map/log_paths.h"
 #include "map/map_painter.h"
 #include "map/spot_paths.h"
@@ -28,17 +25,6 @@ namespace {
 
 constexpr int MinPictureSide = 64;
 constexpr int MaxPictureSide = 6000;
-
-// "2026-06-14T12:46:05Z " at the start of a recorded line.
-std::string_view WithoutArrivalTime(std::string_view line) {
-    constexpr std::string_view pattern = "dddd-dd-ddTdd:dd:ddZ ";
-    if (line.size() < pattern.size()) return line;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const char c = line[i];
-        if (pattern[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(c)) : c != pattern[i]) return line;
-    }
-    return line.substr(pattern.size());
-}
 
 // Qt's own remarks (such as a missing XDG_RUNTIME_DIR) are no concern of a command-line user;
 // what goes wrong with the picture is reported by this program itself.
@@ -77,30 +63,37 @@ std::optional<PictureSize> ParsePictureSize(std::string_view text) {
     return PictureSize{*width, *height};
 }
 
-MapScene MapSceneOfLines(std::istream& in, const std::string& ownLocator, bool webColumns) {
-    MapScene scene = SceneAround(ownLocator);
-    SpotAnalyser analyser(webColumns ? WebColumns : TelnetColumns, ownLocator);
+std::optional<MapScene> MapSceneOfLines(std::istream& in, const MapPictureRequest& request,
+                                        std::ostream& err) {
+    MapScene scene = SceneAround(request.OwnLocator);
+    RecordedSpotReader reader(request.OwnLocator, request.WebColumns, request.Date);
+    EsEngine engine({request.OwnLocator, std::chrono::minutes(15), request.AlertBandsMHz});
     std::string line;
-    while (std::getline(in, line)) {
+    for (long number = 1; std::getline(in, line); ++number) {
         if (line.ends_with('\r')) line.pop_back();
-        const std::string decoded = DecodeBytes(WithoutArrivalTime(line));
-        if (webColumns) {
-            if (!analyser.AnalyseSpotLine(DecodeWebLine(TrimSpaces(decoded)))) continue;
-        } else {
-            const std::string chunk = RemoveBellPairs(decoded);
-            if (!IsTelnetSpotLine(chunk) || !analyser.AnalyseSpotLine(PrepareLiveLine(chunk))) continue;
+        const RecordedSpotReader::Result read = reader.Read(line);
+        if (read.BadArrivalTime) {
+            ReportBadArrivalTime(number, line, err);
+            return std::nullopt;
         }
-        if (auto path = MapPathOf(analyser.CurrentSpot(), ownLocator))
+        if (!read.Spot) continue;
+        engine.Feed(*read.Spot);
+        if (auto path = MapPathOf(reader.CurrentSpot(), request.OwnLocator)) {
+            path->Arrival = read.Spot->ArrivalTime;
             scene.Paths.push_back(std::move(*path));
+        }
     }
-    // The Es engine's clouds (scene.Clouds, scene.AlertingCloud) join the picture here once the
-    // engine is wired into velkaro-analyse; until then the picture shows the paths alone.
+    // The clouds as they stand at the end of the input: the engine's Finish would let them go.
+    scene.Clouds = MapCloudsOf(engine, scene.Paths, engine.Now());
+    scene.AlertingCloud = AlertingCloudOf(engine, scene.Clouds);
+    scene.FadeMinutes = std::chrono::duration<double, std::ratio<60>>(engine.Settings().Window).count();
     return scene;
 }
 
 int WriteMapPicture(const MapPictureRequest& request, std::istream& in, std::ostream& err) {
     const std::unique_ptr<QGuiApplication> app = MakeGuiApplication();
-    MapScene scene = MapSceneOfLines(in, request.OwnLocator, request.WebColumns);
+    std::optional<MapScene> scene = MapSceneOfLines(in, request, err);
+    if (!scene) return 2;
     if (in.bad()) {
         err << "velkaro-analyse: cannot read '" << request.InputName << "': " << std::strerror(errno) << "\n";
         return 2;
@@ -108,7 +101,7 @@ int WriteMapPicture(const MapPictureRequest& request, std::istream& in, std::ost
     LoadedCoast coast = LoadCoastlines();
     if (!coast.Notice.empty()) err << "velkaro-analyse: " << coast.Notice << "\n";
     MapPainter painter(std::move(coast.Data), std::move(coast.Notice));
-    painter.SetScene(std::move(scene));
+    painter.SetScene(std::move(*scene));
 
     QImage image(request.Size.WidthPx, request.Size.HeightPx, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::white);

@@ -44,7 +44,6 @@ public:
 private:
     void Print(const std::string& line, const QDateTime& utc) {
         printer_.PrintLiveLine(line, std::chrono::sys_seconds{std::chrono::seconds{utc.toSecsSinceEpoch()}});
-        // The Es events of --events are to be told here, line by line, once the Es engine has come.
         if (!printer_.OutputGood()) quit_(1);
     }
 
@@ -79,13 +78,14 @@ std::optional<std::string> MqttStatusLine(const PskReporterStatus& before, const
 }
 
 int RunMqttMode(const MqttModeOptions& options, std::ostream& out, std::ostream& err) {
-    LivePrinter printer(options.Format, options.OwnLocator, out, err);
+    LivePrinter printer(options.Format, options.OwnLocator, out, err, options.EventBandsMHz);
     std::unique_ptr<MqttFollower> follower;
-    return RunLiveMode([&](std::function<void(int)> quit) {
+    return RunLiveMode([&](std::function<void(int)> quit) -> LivePrinter& {
         follower = std::make_unique<MqttFollower>(options, printer, std::move(quit));
         // The client goes while the event loop is still there.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&follower] { follower.reset(); });
         follower->Start();
+        return printer;
     });
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/output_format.h"
 #include "sources/pskreporter_client.h"
@@ -15,6 +16,7 @@ struct MqttModeOptions {
     PskReporterFeed Feed;
     std::string OwnLocator; // upper case
     OutputFormat Format = OutputFormat::Text;
+    std::optional<std::vector<int>> EventBandsMHz{}; // --events: the Es engine's events instead of the spots
 };
 
 // The line the error stream gets when the connection's status changes from before to now:

@@ -87,7 +87,7 @@ void WebFeedFollower::PrintNewSpots(const FeedFetch& fetch) {
         creditTold_ = true;
     }
     const std::vector<FeedSpot> fresh = newSpots_.TakeNew(fetch.Spots);
-    // The Es events of --events are to be told here, spot by spot, once the Es engine has come.
+    // Oldest first, as the Es engine of --events needs them.
     for (auto spot = fresh.rbegin(); spot != fresh.rend(); ++spot)
         printer_.PrintWebLine(spot->WebLine, spot->TimeUtc);
 }
@@ -109,13 +109,14 @@ std::string FeedTrouble(const FeedFetch& fetch, const std::string& url) {
 }
 
 int RunWebMode(const WebModeOptions& options, std::ostream& out, std::ostream& err) {
-    LivePrinter printer(options.Format, options.OwnLocator, out, err);
+    LivePrinter printer(options.Format, options.OwnLocator, out, err, options.EventBandsMHz);
     std::unique_ptr<WebPoll> poll;
-    return RunLiveMode([&](std::function<void(int)> quit) {
+    return RunLiveMode([&](std::function<void(int)> quit) -> LivePrinter& {
         poll = std::make_unique<WebPoll>(options, printer, std::move(quit));
         // The fetcher goes while the event loop is still there.
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&poll] { poll.reset(); });
         poll->Poll();
+        return printer;
     });
 }
 

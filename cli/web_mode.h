@@ -5,6 +5,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "cli/live_printer.h"
 #include "cli/output_format.h"
@@ -21,6 +22,7 @@ struct WebModeOptions {
     bool Once = false;      // one answer, then the end
     std::string OwnLocator; // upper case
     OutputFormat Format = OutputFormat::Text;
+    std::optional<std::vector<int>> EventBandsMHz{}; // --events: the Es engine's events instead of the spots
 };
 
 // The wait before the feed is asked again: the pace its format allows at the default

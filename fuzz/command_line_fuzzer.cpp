@@ -1,7 +1,7 @@
 // Argument lists through the command-line parser and the source option.
 //
 // Input: the arguments, separated by NUL bytes (an argument cannot hold one). The same bytes
-// also choose one of the five source options, its letter case and a piece added to it.
+// also choose one of the six source options, its letter case and a piece added to it.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -29,12 +29,13 @@ struct SourceOption {
     const char* Port;
 };
 
-constexpr std::array<SourceOption, 5> SourceOptions = {{
+constexpr std::array<SourceOption, 6> SourceOptions = {{
     {"/WEBCLUSTER", SourceMode::Web, nullptr, nullptr},
     {"/TELNETCLUSTER", SourceMode::Telnet, "node-a.test", "7300"},
     {"/DXSPIDER", SourceMode::Telnet, "node-a.test", "7300"},
     {"/DB0SUE", SourceMode::Telnet, "node-b.test", "8000"},
     {"/FILE", SourceMode::File, nullptr, nullptr},
+    {"/PSKREPORTER", SourceMode::PskReporter, nullptr, nullptr},
 }};
 
 std::string Joined(const std::vector<std::string>& arguments) {
@@ -82,9 +83,10 @@ void CheckOption(const std::string& text) {
 void CheckArguments(const std::vector<std::string>& arguments) {
     const CommandLine line = ParseCommandLine(arguments);
     if (line.Error && *line.Error != "--home needs a folder") {
-        const bool quotesAnArgument = std::any_of(arguments.begin(), arguments.end(), [&](const std::string& a) {
-            return a.starts_with("--") && !IsOwnOption(a) && *line.Error == "unknown option '" + a + "'";
-        });
+        const bool quotesAnArgument =
+            std::any_of(arguments.begin(), arguments.end(), [&](const std::string& a) {
+                return a.starts_with("--") && !IsOwnOption(a) && *line.Error == "unknown option '" + a + "'";
+            });
         Check(quotesAnArgument, "any other usage error quotes an unknown -- argument", *line.Error);
     }
     if (line.Home) Check(!line.Home->empty(), "a chosen folder is never empty");
@@ -131,7 +133,7 @@ void CheckArguments(const std::vector<std::string>& arguments) {
     if (!line.Error) CheckOption(line.OptionText);
 }
 
-// One of the five options in any letter case is recognised, as one argument or as the option
+// One of the six options in any letter case is recognised, as one argument or as the option
 // text; with anything added, or split in two arguments, it is not.
 void CheckSourceOptionSpelling(FuzzedDataProvider& data) {
     const SourceOption& option = data.PickValueInArray(SourceOptions);

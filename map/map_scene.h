@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ struct MapPath {
     bool DoubleHop = false; // too long for one hop: the two stations see no common reflection point
     std::string FarLocator; // where the own hop through the midpoint comes down
     std::string Comment;
+    std::chrono::sys_seconds Arrival{}; // when the spot came in: the Es engine's time of it
 };
 
 // A sporadic-E cloud as the Es engine reports it, with what it means for the own station.

@@ -10,6 +10,9 @@ namespace {
 
 constexpr int PathSegments = 12;
 constexpr int CloudOutlinePoints = 48;
+// One path, or a few whose midpoints coincide, make a cloud of no radius. Its disc still shows
+// it, as large as a midpoint between two squares is uncertain.
+constexpr double MinCloudDiscKm = 50;
 
 double DistanceToSegment(ScreenPoint p, ScreenPoint a, ScreenPoint b) {
     const double dx = b.X - a.X;
@@ -63,7 +66,7 @@ SceneGeometry ProjectScene(const MapScene& scene, const AzimuthalProjection& pro
     for (const MapCloud& cloud : scene.Clouds) {
         geometry.CloudCentres.push_back(projection.Project(cloud.Centre));
         std::vector<PlanePoint> outline;
-        const double radiusKm = std::max(cloud.RadiusKm, 0.0);
+        const double radiusKm = std::max(cloud.RadiusKm, MinCloudDiscKm);
         for (int i = 0; i < CloudOutlinePoints; ++i)
             outline.push_back(
                 projection.Project(PointAtDistance(cloud.Centre, 360.0 * i / CloudOutlinePoints, radiusKm)));

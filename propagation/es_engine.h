@@ -14,10 +14,12 @@
 
 namespace velkaro {
 
+inline const std::vector<int> DefaultAlertBandsMHz{50, 70, 144};
+
 struct EsEngineSettings {
     std::string OwnLocator; // four or six characters
     std::chrono::minutes Window{15};
-    std::vector<int> AlertBandsMHz{50, 70, 144};
+    std::vector<int> AlertBandsMHz = DefaultAlertBandsMHz;
 };
 
 // Responsible for turning a stream of spots into clouds and alerts for the own station.

@@ -38,6 +38,17 @@ bool ItemExists(const MapScene& scene, MapItem item) {
     return false;
 }
 
+// A cloud is followed by its id: its place in the list moves as others come and go.
+MapItem KeptSelection(const MapScene& before, MapItem selected, const MapScene& after) {
+    if (selected.Kind == MapItemKind::Cloud && selected.Index < before.Clouds.size()) {
+        const int id = before.Clouds[selected.Index].Id;
+        for (std::size_t index = 0; index < after.Clouds.size(); ++index)
+            if (after.Clouds[index].Id == id) return {MapItemKind::Cloud, index};
+        return {};
+    }
+    return ItemExists(after, selected) ? selected : MapItem{};
+}
+
 QString WholeMHz(double mhz) {
     return mhz > 0 ? QString::number(std::lround(mhz)) : QString("-");
 }
@@ -229,8 +240,7 @@ MapView::MapView(LoadedCoast coast, QWidget* parent) : QWidget(parent) {
 }
 
 void MapView::SetScene(MapScene scene) {
-    const MapItem selected = canvas_->Selection();
-    scene.Selected = ItemExists(scene, selected) ? selected : MapItem{};
+    scene.Selected = KeptSelection(canvas_->Scene(), canvas_->Selection(), scene);
     canvas_->SetScene(std::move(scene));
     ShowSelection();
 }

@@ -66,7 +66,8 @@ public:
     explicit MapView(QWidget* parent = nullptr);
     explicit MapView(LoadedCoast coast, QWidget* parent = nullptr);
 
-    // The selection stays when the new scene still has an item at its place.
+    // The selection stays when the new scene still has it: a cloud of the same id, a path at
+    // the same place.
     void SetScene(MapScene scene);
     const MapScene& Scene() const { return canvas_->Scene(); }
     // Selects an item as a click on it would (nothing for an item the scene lacks), without

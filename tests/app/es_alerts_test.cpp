@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -56,8 +57,8 @@ TEST_F(EsAlertsTest, AnOpeningRaisesAlertsInTheBarOnTheDesktopAndFromTheSpeaker)
     ASSERT_TRUE(WaitFor([&] { return Window().Alerts().isVisible(); }));
     const std::vector<std::string> bar = Window().Alerts().ShownTexts();
     ASSERT_EQ(bar.size(), 1u);
-    EXPECT_TRUE(
-        bar[0].starts_with("JN67: 4 m and 6 m confirmed \u2013 beam 188\u00B0, elevation 7\u00B0, your MUF 96 MHz, "))
+    EXPECT_TRUE(bar[0].starts_with(
+        "JN67: 4 m and 6 m confirmed \u2013 beam 188\u00B0, elevation 7\u00B0, your MUF 96 MHz, "))
         << bar[0];
     EXPECT_THAT(Squares(), ElementsAre("JN67"));
 
@@ -74,6 +75,35 @@ TEST_F(EsAlertsTest, AnOpeningRaisesAlertsInTheBarOnTheDesktopAndFromTheSpeaker)
     // A click on an alert shows its cloud on the map.
     QTest::mouseClick(Window().Alerts().findChildren<QLabel*>().front(), Qt::LeftButton);
     EXPECT_EQ(Window().Tabs().currentIndex(), MapTab);
+}
+
+// The alert's cloud is selected on the map: the list beside it shows the cloud's spots and the
+// beam points at it.
+TEST_F(EsAlertsTest, AClickOnAnAlertSelectsItsCloudOnTheMap) {
+    WriteBytes(SettingsFile(), FirstRunFile("DL1ABC", "JO62QM"));
+    ASSERT_TRUE(Start());
+    Replay(Opening);
+    ASSERT_TRUE(WaitFor([&] { return Window().Alerts().isVisible(); }));
+
+    QTest::mouseClick(Window().Alerts().findChildren<QLabel*>().front(), Qt::LeftButton);
+    ASSERT_EQ(Window().Tabs().currentIndex(), MapTab);
+    const MapView& map = Window().Map();
+    const MapScene& scene = map.Scene();
+    ASSERT_EQ(scene.Clouds.size(), 1u);
+    EXPECT_EQ(scene.Clouds[0].Locator, "JN67");
+    EXPECT_EQ(scene.Selected, (MapItem{MapItemKind::Cloud, 0}));
+    EXPECT_EQ(scene.AlertingCloud, std::optional<std::size_t>(0));
+    EXPECT_EQ(scene.FadeMinutes, 15);
+    std::vector<std::string> spots;
+    for (int row = 0; row < map.SpotList()->topLevelItemCount(); ++row)
+        spots.push_back(map.SpotList()->topLevelItem(row)->text(2).toStdString());
+    EXPECT_THAT(spots, ElementsAre("SP2NPX", "YO2FQZ", "9A2VWY"));
+    EXPECT_TRUE(map.Details()->text().startsWith("Cloud ")) << map.Details()->text().toStdString();
+    const std::optional<MapBeam> beam = BeamOf(scene);
+    ASSERT_TRUE(beam);
+    EXPECT_EQ(beam->Target.Latitude, scene.Clouds[0].Centre.Latitude);
+    EXPECT_EQ(beam->Target.Longitude, scene.Clouds[0].Centre.Longitude);
+    EXPECT_EQ(beam->FarLocator, scene.Clouds[0].FarLocator);
 }
 
 // Each choice is stored at once; new alert bands and a new window take effect at once, with

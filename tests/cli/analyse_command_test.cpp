@@ -37,8 +37,7 @@ const std::string MsSpot = "DX de SM5XYZ:   144370.0  OH1ABC       KP20 ms 26 pi
 TEST(AnalyseCommand, PrintsTelnetSpotsAsThePanesShowThem) {
     const std::string input = "login: \r\n"
                               "Hello TE1ST, this is Q1TST-2\r\n" +
-                              EsSpot + "\a\a\r\n" +
-                              "TE1ST de Q1TST-2 18-Dec-2026 1243Z dxspider >\r\n" +
+                              EsSpot + "\a\a\r\n" + "TE1ST de Q1TST-2 18-Dec-2026 1243Z dxspider >\r\n" +
                               MsSpot + "\n" +
                               "DX de QX1AA:        0.0  QZ2BB        no frequency                   1300Z\n";
     const Result r = RunCommand({"--locator", "JO40AA"}, input);
@@ -115,8 +114,7 @@ TEST(AnalyseCommand, LinesAndOutputAcrossBlocksComeThroughWhole) {
 // The value of a JSON number key in one object line (enough for these flat values).
 std::string JsonValue(const std::string& json, const std::string& key) {
     const auto start = json.find("\"" + key + "\":");
-    if (start == std::string::npos)
-        return "";
+    if (start == std::string::npos) return "";
     const auto valueStart = start + key.size() + 3;
     return json.substr(valueStart, json.find_first_of(",}", valueStart) - valueStart);
 }
@@ -131,15 +129,20 @@ TEST(AnalyseCommand, JsonHoldsTheFieldsAndPiecesAndRoundTripsNumbers) {
     EXPECT_FALSE(std::getline(lines, extra));
 
     EXPECT_THAT(es, StartsWith("{\"Spotter\":\"DL1ABC:\",\"FrequencyMHz\":50.313,\"DXCall\":\"EA7ABC\","));
-    EXPECT_THAT(es, HasSubstr("\"Locator1\":\"JN58KH\",\"Locator2\":\"IM78AB\",\"Mode\":\"ES\",\"Tabs\":[0,1,3]"));
+    EXPECT_THAT(
+        es, HasSubstr("\"Locator1\":\"JN58KH\",\"Locator2\":\"IM78AB\",\"Mode\":\"ES\",\"Tabs\":[0,1,3]"));
     EXPECT_THAT(es, HasSubstr("{\"Text\":\"    MUF= 52MHz\",\"Colour\":\"#000000\"}"));
     EXPECT_THAT(es, HasSubstr("\"MidLocator\":\"JN03UL\",\"FarLocator\":\"IM86IQ\""));
     EXPECT_THAT(es, Not(HasSubstr("\\r\\n")));
 
     const auto path = ComputeEsPath("JN58KH", "IM78AB", 50.313F, "JO40AA");
     const std::pair<const char*, double> numbers[] = {
-        {"Azimuth", path->Azimuth}, {"Elevation", path->Elevation},   {"OwnMidDistance", path->OwnMidDistance},
-        {"CriticalFrequency", path->CriticalFrequency}, {"Muf", path->Muf}, {"Fot", path->Fot},
+        {"Azimuth", path->Azimuth},
+        {"Elevation", path->Elevation},
+        {"OwnMidDistance", path->OwnMidDistance},
+        {"CriticalFrequency", path->CriticalFrequency},
+        {"Muf", path->Muf},
+        {"Fot", path->Fot},
     };
     for (const auto& [key, expected] : numbers) {
         const std::string text = JsonValue(es, key);
@@ -160,11 +163,14 @@ TEST(AnalyseCommand, JsonHoldsTheFieldsAndPiecesAndRoundTripsNumbers) {
 TEST(AnalyseCommand, AnsiColoursMagentaAndGreyPieces) {
     const Result r = RunCommand({"--locator", "KP20AA", "--format", "ansi"}, MsSpot + "\n");
     ASSERT_EQ(r.Status, 0);
-    EXPECT_EQ(r.Out, "SM5XYZ:   144370.0  OH1ABC       \x1b[38;2;255;0;255mKP20\x1b[0m ms 26 pings               1251Z\n");
+    EXPECT_EQ(
+        r.Out,
+        "SM5XYZ:   144370.0  OH1ABC       \x1b[38;2;255;0;255mKP20\x1b[0m ms 26 pings               1251Z\n");
 }
 
 TEST(AnalyseCommand, EscapesControlCharactersInJson) {
-    const Result r = RunCommand({"--locator", "JO40AA", "--format", "json", "--columns", "web"}, "a\"b\\c\td\x01\n");
+    const Result r =
+        RunCommand({"--locator", "JO40AA", "--format", "json", "--columns", "web"}, "a\"b\\c\td\x01\n");
     ASSERT_EQ(r.Status, 0);
     EXPECT_THAT(r.Out, HasSubstr("\"Text\":\"a\\\"b\\\\c\\td\\u0001    \""));
 }
@@ -194,7 +200,8 @@ TEST(AnalyseCommand, EachSpotIsOneLineAndEachJsonLineOneObject) {
 
 TEST(AnalyseCommand, ControlCharactersFromSpotsReachNoTerminal) {
     // A spot that tries to recolour the terminal or set its title; the tab stays a tab.
-    const std::string spot = "QX1AA 144300.0 \x1b[31mred\x1b]0;title\x07 \xc2\x9b" "2J\tend";
+    const std::string spot = "QX1AA 144300.0 \x1b[31mred\x1b]0;title\x07 \xc2\x9b"
+                             "2J\tend";
     const std::string shown = "QX1AA 144300.0 \uFFFD[31mred\uFFFD]0;title\uFFFD \uFFFD2J\tend    ";
     const std::vector<std::string> web = {"--locator", "KP20AA", "--columns", "web", "--format"};
     auto run = [&](const char* format) {
@@ -251,8 +258,14 @@ TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
          "--connect reads no FILE"},
         {{"--locator", "JO40AA", "--call", "Q1ABC"}, "--call needs --connect"},
         {{"--connect", "127.0.0.1:7300", "--call", "Q1ABC"}, "--locator is required"},
-        {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300", "--call", "Q1ABC", "--events"},
-         "--connect goes with none of --map, --web, --mqtt and --events"},
+        {{"--locator", "JO40AA", "--connect", "127.0.0.1:7300", "--call", "Q1ABC", "--map", "a.png"},
+         "--connect goes with none of --map, --web and --mqtt"},
+        {{"--locator", "JO40AA", "--events", "--map", "a.png", "a.txt"},
+         "--events writes events; --map draws a picture: choose one"},
+        {{"--locator", "JO40AA", "--web", "http://spots.example/", "--events", "--date", "2026-06-14"},
+         "--date is for the lines of a FILE; live spots bring their own times"},
+        {{"--locator", "JO40AA", "--alert-bands", "50", "a.txt"},
+         "--date and --alert-bands go with --events or --map"},
     };
     for (const auto& c : cases) {
         const Result r = RunCommand(c.Args, EsSpot + "\n");

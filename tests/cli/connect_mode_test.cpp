@@ -40,9 +40,9 @@ protected:
     void Start(OutputFormat format = OutputFormat::Text) {
         const auto address = NodeOfAddress("127.0.0.1:" + node.PortText(), "qx1abc");
         ASSERT_TRUE(address);
+        printer = std::make_unique<LivePrinter>(format, "JO40AA", out, err);
         mode = std::make_unique<ConnectMode>(
-            *address, ConnectModeOptions{"", "qx1abc", "JO40AA", format}, out, err,
-            [this](int status) { quitStatus = status; }, time.Clock());
+            *address, *printer, [this](int status) { quitStatus = status; }, time.Clock());
         mode->Start();
     }
     bool WaitForErr(const std::string& part, std::size_t times = 1) {
@@ -61,6 +61,7 @@ protected:
     std::ostringstream out;
     std::ostringstream err;
     std::optional<int> quitStatus;
+    std::unique_ptr<LivePrinter> printer;
     std::unique_ptr<ConnectMode> mode;
 };
 

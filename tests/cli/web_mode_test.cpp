@@ -2,7 +2,9 @@
 
 #include <sstream>
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -161,6 +163,38 @@ TEST(WebMode, OnceReadsOneAnswerAndTellsWhatWentWrong) {
         EXPECT_EQ(failed.Out, "");
         EXPECT_EQ(failed.Err, "velkaro-analyse: " + c.Err + "\n");
     }
+}
+
+// With --events the feed's spots go into the Es engine at their own times, oldest first, and
+// only its events are printed: the same as for a recording of the same spots.
+TEST(WebMode, EventsAreThoseOfTheSameSpotsRecorded) {
+    HttpTestServer server;
+    server.Serve(FeedPath, HttpResponse::Typed(R"([
+  {"id": 3, "de_call": "DL3HK", "dx_call": "9A2VWY", "info": "JO30<ES>JN83CO 59 qsb", "frequency": 70225.0, "time": "2026-06-14T12:36:00"},
+  {"id": 2, "de_call": "F0TU", "dx_call": "YO2FQZ", "info": "IN98<ES>KN24XP cq cq", "frequency": 50103.0, "time": "2026-06-14T12:33:00"},
+  {"id": 1, "de_call": "F8KL", "dx_call": "SP2NPX", "info": "JN23NE es JO90WB 59 qsb", "frequency": 50137.0, "time": "2026-06-14T12:30:00"}
+])",
+                                               "application/json"));
+    QTemporaryDir dir;
+    const QString recording = dir.filePath(QStringLiteral("recorded.txt"));
+    {
+        QFile file(recording);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("2026-06-14T12:30:00Z DX de F8KL:      50137.0  SP2NPX       JN23NE es JO90WB 59 qsb      "
+                   "  1230Z\n"
+                   "2026-06-14T12:33:00Z DX de F0TU:      50103.0  YO2FQZ       IN98<ES>KN24XP cq cq         "
+                   "  1233Z\n"
+                   "2026-06-14T12:36:00Z DX de DL3HK:     70225.0  9A2VWY       JO30<ES>JN83CO 59 qsb        "
+                   "  1236Z\n");
+    }
+    const ProgramRun recorded = RunProgram({"--events", "--locator", "JO62QM", recording});
+    ASSERT_EQ(recorded.ExitCode, 0) << recorded.Err;
+    ASSERT_THAT(recorded.Out, HasSubstr("\"State\":\"confirmed\",\"BandMHz\":70"));
+
+    const ProgramRun web =
+        RunProgram({"--web", server.Url(FeedPath).toString(), "--once", "--events", "--locator", "JO62QM"});
+    EXPECT_EQ(web.ExitCode, 0) << web.Err;
+    EXPECT_EQ(web.Out, recorded.Out);
 }
 
 TEST(WebMode, WithoutOnceItFollowsTheFeedUntilAskedToEnd) {

@@ -111,6 +111,46 @@ TEST(MapView, AClickSelectsAPathOrACloudAndListsItsSpots) {
     EXPECT_EQ(selected.count(), 3);
 }
 
+// Clouds come and go between redraws: a selected cloud is followed by its id.
+TEST(MapView, ASelectedCloudStaysSelectedByItsId) {
+    Tab tab;
+    MapScene scene = OneOfEach();
+    MapCloud other = scene.Clouds[0];
+    other.Id = 8;
+    other.Centre = {40.0, 0.0};
+    other.Locator = "JM90";
+    other.PathIndices = {};
+    scene.Clouds.insert(scene.Clouds.begin(), other);
+    tab.view.SetScene(scene);
+    tab.view.Select({MapItemKind::Cloud, 1});
+    ASSERT_TRUE(tab.view.Details()->text().startsWith("Cloud 3 over KO15"));
+
+    const struct {
+        const char* Name;
+        std::vector<int> Ids; // the clouds of the next scene
+        MapItem Expected;
+    } cases[] = {
+        {"the other cloud gone", {3}, {MapItemKind::Cloud, 0}},
+        {"a new cloud before it", {11, 8, 3}, {MapItemKind::Cloud, 2}},
+        {"it is gone", {8, 11}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        tab.view.SetScene(scene);
+        tab.view.Select({MapItemKind::Cloud, 1});
+        MapScene next = OneOfEach();
+        next.Clouds.clear();
+        for (const int id : c.Ids) {
+            MapCloud cloud = id == 3 ? scene.Clouds[1] : other;
+            cloud.Id = id;
+            next.Clouds.push_back(cloud);
+        }
+        tab.view.SetScene(next);
+        EXPECT_EQ(tab.Canvas().Selection(), c.Expected);
+        EXPECT_EQ(tab.view.SpotList()->topLevelItemCount(), c.Expected.Kind == MapItemKind::None ? 0 : 1);
+    }
+}
+
 TEST(MapView, TheTooltipNamesWhatLiesUnderThePointer) {
     Tab tab;
     EXPECT_TRUE(

@@ -103,6 +103,16 @@ TEST(ItemAt, ACloudDrawnTinyIsStillHitAtItsCentre) {
     EXPECT_EQ(ItemAt(f.geometry, f.viewport, {centre.X + 3, centre.Y}).Index, 2U);
 }
 
+TEST(ItemAt, ACloudOfNoRadiusIsStillADisc) {
+    Scene f;
+    f.scene.Clouds[2].RadiusKm = 0; // one path makes it
+    f.geometry = ProjectScene(f.scene, f.projection);
+    EXPECT_EQ(ItemAt(f.geometry, f.viewport, f.At(PointAtDistance({55, 25}, 90, 35))),
+              (MapItem{MapItemKind::Cloud, 2}));
+    EXPECT_EQ(ItemAt(f.geometry, f.viewport, f.At(PointAtDistance({55, 25}, 90, 80))).Kind,
+              MapItemKind::None);
+}
+
 TEST(TooltipText, NamesThePathOrTheCloudWithTheirFigures) {
     Scene f;
     EXPECT_EQ(TooltipText(f.scene, {MapItemKind::Path, 0}), "DL1ABC \u2192 EA7ABC\n"
@@ -144,8 +154,8 @@ TEST(BandOf, NamesTheEsBands) {
     const struct {
         double MHz;
         const char* Name;
-    } cases[] = {{28.885, "10 m"},  {50.313, "6 m"},  {70.2, "4 m"},   {144.3, "2 m"},
-                 {40.68, "8 m"},    {27.555, "other"}, {432.2, "other"}};
+    } cases[] = {{28.885, "10 m"}, {50.313, "6 m"},   {70.2, "4 m"},   {144.3, "2 m"},
+                 {40.68, "8 m"},   {27.555, "other"}, {432.2, "other"}};
     for (const auto& c : cases)
         EXPECT_EQ(BandName(BandOf(c.MHz)), c.Name) << c.MHz;
 }
