@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "analysis/arrival_time.h"
 #include "analysis/text.h"
 #include "cli/analyse_command.h"
 #include "display/line_preparation.h"
@@ -203,8 +204,9 @@ const std::filesystem::path& InputFile() {
     return file;
 }
 
+// A recorded line counts as the line behind its arrival time.
 bool IsSpotLine(const std::string& line, bool web) {
-    return web || IsTelnetSpotLine(RemoveBellPairs(DecodeBytes(line)));
+    return web || IsTelnetSpotLine(RemoveBellPairs(DecodeBytes(SplitArrivalTime(line).Line)));
 }
 
 void CheckJsonLine(const std::string& line, const std::string& text) {
