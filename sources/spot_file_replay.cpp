@@ -12,23 +12,6 @@
 
 namespace velkaro {
 
-namespace {
-
-// A spot line of the file without its arrival time; nothing for the rest of a recording,
-// the node's talk.
-std::optional<std::string> SpotLineText(const QByteArray& bytes,
-                                        std::optional<std::chrono::sys_seconds>& arrival) {
-    const std::string decoded =
-        DecodeBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    const RecordedLine recorded = SplitArrivalTime(decoded);
-    std::string line = RemoveBellPairs(recorded.Line);
-    if (!IsTelnetSpotLine(line)) return std::nullopt;
-    arrival = recorded.ArrivalTime;
-    return line;
-}
-
-} // namespace
-
 SpotFileReplay::SpotFileReplay(ReplayPace pace, ConnectionClock clock, QObject* parent)
     : QObject(parent), pace_(pace), clock_(std::move(clock)) {
     slice_.setSingleShot(true);
@@ -102,6 +85,15 @@ SpotFileReplay::Steady::duration SpotFileReplay::WaitFor(const SpotLine& line) {
     return std::max(due - now, none);
 }
 
+std::optional<SpotFileReplay::SpotLine> SpotFileReplay::SpotLineOf(const QByteArray& bytes) {
+    const std::string decoded =
+        DecodeBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const RecordedLine recorded = SplitArrivalTime(decoded);
+    std::string line = RemoveBellPairs(recorded.Line);
+    if (!IsTelnetSpotLine(line)) return std::nullopt;
+    return SpotLine{std::move(line), recorded.ArrivalTime};
+}
+
 QString SpotFileReplay::ReadFailureMessage() const {
     return QStringLiteral("The file '%1' can't be read: %2.")
         .arg(QDir::toNativeSeparators(file_.fileName()), file_.errorString());
@@ -162,10 +154,8 @@ void SpotFileReplay::ReplaySlice() {
             const std::optional<QByteArray> bytes = NextLine();
             if (!bytes) break;
             sliceBytes += bytes->size() + 1;
-            std::optional<std::chrono::sys_seconds> arrival;
-            std::optional<std::string> line = SpotLineText(*bytes, arrival);
-            if (!line) continue;
-            held_ = SpotLine{std::move(*line), arrival};
+            held_ = SpotLineOf(*bytes);
+            if (!held_) continue;
         }
         wait = WaitFor(*held_);
         if (wait > Steady::duration::zero()) break;

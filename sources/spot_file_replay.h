@@ -74,6 +74,9 @@ private:
     using Steady = ConnectionClock::Steady;
 
     void ReplaySlice();
+    // The spot line without its arrival time; nothing for the rest of a recording, the
+    // node's talk.
+    static std::optional<SpotLine> SpotLineOf(const QByteArray& bytes);
     // How long the held line still waits; zero when it is due.
     Steady::duration WaitFor(const SpotLine& line);
     // The next line without its end (LF, CR LF or CR); a line longer than the live path
