@@ -41,14 +41,6 @@ int FreePort() {
     return port;
 }
 
-bool Accepts(int port) {
-    const int probe = socket(AF_INET, SOCK_STREAM, 0);
-    const sockaddr_in address = Loopback(port);
-    const bool connected = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    close(probe);
-    return connected;
-}
-
 void InitialiseLibrary() {
     static std::once_flag once;
     std::call_once(once, [] { mosquitto_lib_init(); });
@@ -56,21 +48,26 @@ void InitialiseLibrary() {
 
 } // namespace
 
-MosquittoBroker::MosquittoBroker(Access access) : port_(FreePort()) {
-    QFile config(folder_.filePath("mosquitto.conf"));
-    if (!config.open(QIODevice::WriteOnly)) return;
-    // The tests count every report, so the broker may not drop QoS 0 messages for a client that
-    // reads slower than the publisher writes (by default it drops them beyond 1,000 queued).
-    config.write(("listener " + std::to_string(port_) +
-                  " 127.0.0.1\n"
-                  "allow_anonymous " +
-                  (access == Access::Anonymous ? "true" : "false") +
-                  "\n"
-                  "max_queued_messages 0\n"
-                  "persistence false\n")
-                     .c_str());
-    config.close();
-    Start();
+MosquittoBroker::MosquittoBroker(Access access) {
+    // Another test may take the free port before the broker binds it: then it tries another.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        port_ = FreePort();
+        QFile config(folder_.filePath("mosquitto.conf"));
+        if (!config.open(QIODevice::WriteOnly)) return;
+        // The tests count every report, so the broker may not drop QoS 0 messages for a client
+        // that reads slower than the publisher writes (by default it drops them beyond 1,000
+        // queued).
+        config.write(("listener " + std::to_string(port_) +
+                      " 127.0.0.1\n"
+                      "allow_anonymous " +
+                      (access == Access::Anonymous ? "true" : "false") +
+                      "\n"
+                      "max_queued_messages 0\n"
+                      "persistence false\n")
+                         .c_str());
+        config.close();
+        if (Start()) return;
+    }
 }
 
 MosquittoBroker::~MosquittoBroker() {
@@ -82,13 +79,17 @@ bool MosquittoBroker::Start() {
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::MergedChannels);
     process_->start(BrokerProgram, {"-c", folder_.filePath("mosquitto.conf")});
+    // The broker says it runs once its listener is bound. A connection that succeeds says less:
+    // another server may hold the port, or a connect may meet itself on it.
+    QByteArray output;
     QDeadlineTimer guard(EventGuardMs);
-    while (!guard.hasExpired()) {
-        if (Accepts(port_)) return true;
-        if (process_->waitForFinished(20) || process_->state() == QProcess::NotRunning) break;
+    while (!guard.hasExpired() && process_->state() != QProcess::NotRunning) {
+        process_->waitForReadyRead(20);
+        output += process_->readAll();
+        if (output.contains(" running")) return true;
     }
-    std::fprintf(stderr, "mosquitto did not come up on port %d: %s\n", port_,
-                 process_->readAll().toStdString().c_str());
+    output += process_->readAll();
+    std::fprintf(stderr, "mosquitto did not come up on port %d: %s\n", port_, output.toStdString().c_str());
     Stop();
     return false;
 }
