@@ -46,13 +46,15 @@ Program::Program(ProgramEnvironment environment, ProgramHooks hooks)
           [this](std::function<void(WebPage)> done) { webPage_.FetchSpotLines(std::move(done)); },
           [this] { webPage_.Cancel(); }),
       pskKeeper_(pskClient_, WithUtc(hooks.Connections, [this] { return Now(); })),
-      updates_(environment_.UpdatePage, presenter_, urls_, [this](std::string_view value) {
-          settings_.UpdateCheck = std::string(value);
-          const std::optional<WriteFailure> failure = store_.WriteValue(SettingKeys::UpdateCheck, value);
-          // A file already known to be unwritable has been reported once.
-          if (failure && !unsavedSettings_) ReportWriteFailure(failure);
-          if (failure) unsavedSettings_ = true;
-      }),
+      updates_(environment_.UpdatePage, presenter_, urls_,
+               [this](std::string_view value) {
+                   settings_.UpdateCheck = std::string(value);
+                   const std::optional<WriteFailure> failure =
+                       store_.WriteValue(SettingKeys::UpdateCheck, value);
+                   // A file already known to be unwritable has been reported once.
+                   if (failure && !unsavedSettings_) ReportWriteFailure(failure);
+                   if (failure) unsavedSettings_ = true;
+               }),
       notifier_(hooks.NotificationBus ? *hooks.NotificationBus : QDBusConnection::sessionBus()),
       playAlertSound_(std::move(hooks.PlayAlertSound)) {
     refreshTimer_.setInterval(std::chrono::seconds(1));
@@ -140,7 +142,7 @@ void Program::ConnectSignals() {
     // A recorded line arrives at the time it was recorded at, for the Es engine as for the tabs.
     QObject::connect(&replay_, &SpotFileReplay::spotLineReplayed, &window_,
                      [this](const std::string& line, const std::optional<std::chrono::sys_seconds>& arrival) {
-                         live_.ProcessLiveSpot(line, arrival.value_or(Now()));
+                         live_.ProcessLiveSpot(line, ReplayArrival(line, arrival));
                      });
     QObject::connect(&replay_, &SpotFileReplay::replayProgress, &window_,
                      [this](qint64 done, qint64 total) { ShowReplayProgress(done, total); });

@@ -42,6 +42,7 @@
 #include <QString>
 #include <QTimer>
 
+#include "analysis/arrival_time.h"
 #include "analysis/spot_analyser.h"
 #include "app/status_line.h"
 #include "config/command_line.h"
@@ -87,7 +88,7 @@ using FileChooser = std::function<QString(const FileDialogRequest&)>;
 
 // What the program runs with: main() gives the built-in values, tests their own.
 struct ProgramEnvironment {
-    std::filesystem::path Folder; // holds the settings, the cluster list and the debug file
+    std::filesystem::path Folder;      // holds the settings, the cluster list and the debug file
     std::filesystem::path SpotsFolder; // the spot recordings
     SettingsDefaults Defaults;
     PresetNodes Presets;
@@ -104,7 +105,7 @@ struct ProgramHooks {
     std::function<void()> EndProgram;                   // the process is to end
     std::function<void(QWidget& mainWindow)> OpenAbout; // none: the About command does nothing
     UrlOpener* Urls = nullptr; // opens the download page; none: the system's default programs
-    std::function<std::chrono::sys_seconds()> Now; // the UTC time; none: the system clock
+    std::function<std::chrono::sys_seconds()> Now;  // the UTC time; none: the system clock
     std::optional<QDBusConnection> NotificationBus; // none: the user's session bus
     std::function<void()> PlayAlertSound;           // none: the program's own sound
     // The time the connections' waits are measured in; its UTC defaults to Now.
@@ -170,6 +171,8 @@ private:
     void ShowLiveSpot(const std::string& line);
     void SpotReceived(const LogLine& line);
     void ShowTelnetSpot(const std::string& line);
+    std::chrono::sys_seconds ReplayArrival(const std::string& line,
+                                           const std::optional<std::chrono::sys_seconds>& recorded);
     void ShowTelnetStatus();
     void ShowWebStage(WebRefreshStage stage, const std::string& failure);
     void ShowWebStatus(const StatusLook& look);
@@ -282,7 +285,10 @@ private:
     bool mapStale_ = true;
 
     SourceMode mode_ = SourceMode::Telnet;
-    std::string replayFileName_;         // the file being replayed, for the status line
+    std::string replayFileName_; // the file being replayed, for the status line
+    // The arrival times of replayed lines without one of their own: their HHMMZ on the day
+    // the replay started, as velkaro-analyse reads them.
+    ArrivalClock replayClock_{std::chrono::sys_days{}};
     QString chosenReplayFile_;           // chosen before the switch to the replay, which then takes it
     std::optional<SourceMode> arranged_; // the mode the window and the sources are set up for
     bool firstRun_ = false;

@@ -10,6 +10,10 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include "analysis/fields.h"
+#include "analysis/text.h"
+#include "display/line_preparation.h"
+
 // The telnet console's buttons and the file replay.
 namespace velkaro {
 
@@ -32,17 +36,31 @@ void Program::ReplaySpotFile() {
     if (path.isEmpty()) return; // no file chosen
     console_.LoadDebugFileButton().setEnabled(false);
     replayFileName_ = QFileInfo(path).fileName().toStdString();
+    replayClock_ = ArrivalClock(std::chrono::floor<std::chrono::days>(Now()));
     const StatusLook look = ReplayStatus(replayFileName_, 0, 1, 0);
     window_.ShowStatus(look.Text, look.Background);
     replay_.ReplaySpotFile(path);
 }
 
+std::chrono::sys_seconds Program::ReplayArrival(const std::string& line,
+                                                const std::optional<std::chrono::sys_seconds>& recorded) {
+    if (recorded) {
+        replayClock_.Set(*recorded);
+        return *recorded;
+    }
+    if (!IsTelnetSpotLine(line)) return replayClock_.Latest();
+    const std::string prepared = PrepareLiveLine(line);
+    const auto timeOfDay =
+        ParseSpotTime(TrimSpaces(CutField(prepared, ColumnOf(TelnetColumns, Field::SpotTime))));
+    return timeOfDay ? replayClock_.At(*timeOfDay) : replayClock_.Latest();
+}
+
 void Program::ShowReplayProgress(qint64 done, qint64 total) {
     window_.ShowReplayProgress(done, total);
     const std::optional<std::chrono::sys_seconds> reached = replay_.ReplayTime();
-    const StatusLook look =
-        reached ? PacedReplayStatus(replayFileName_, SpeedFactor(replay_.Speed()), *reached, replay_.SpotsReplayed())
-                : ReplayStatus(replayFileName_, done, total, replay_.SpotsReplayed());
+    const StatusLook look = reached ? PacedReplayStatus(replayFileName_, SpeedFactor(replay_.Speed()),
+                                                        *reached, replay_.SpotsReplayed())
+                                    : ReplayStatus(replayFileName_, done, total, replay_.SpotsReplayed());
     window_.ShowStatus(look.Text, look.Background);
 }
 

@@ -18,7 +18,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-// Three spots whose paths meet over JN67: for JO62QM a cloud that opens 6 m, then 4 m.
+// Three spots in six minutes whose paths meet over JN67: for JO62QM a cloud that opens 6 m,
+// then 4 m, and rises fast enough for 2 m to be expected.
 const std::string Opening = "DX de F8KL:      50137.0  SP2NPX       JN23NE es JO90WB 59 qsb        1230Z\r\n"
                             "DX de F0TU:      50103.0  YO2FQZ       IN98<ES>KN24XP cq cq           1233Z\r\n"
                             "DX de DL3HK:     70225.0  9A2VWY       JO30<ES>JN83CO 59 qsb          1236Z\r\n";
@@ -58,23 +59,57 @@ TEST_F(EsAlertsTest, AnOpeningRaisesAlertsInTheBarOnTheDesktopAndFromTheSpeaker)
     const std::vector<std::string> bar = Window().Alerts().ShownTexts();
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_TRUE(bar[0].starts_with(
-        "JN67: 4 m and 6 m confirmed \u2013 beam 188\u00B0, elevation 7\u00B0, your MUF 96 MHz, "))
+        "JN67: 2 m early, 4 m and 6 m confirmed \u2013 beam 188\u00B0, elevation 7\u00B0, your MUF 97 MHz, "))
         << bar[0];
     EXPECT_THAT(Squares(), ElementsAre("JN67"));
 
     // One notification and one sound for each alert, as it was raised.
-    EXPECT_EQ(program->Notifier().Sent(), 2);
-    ASSERT_TRUE(WaitFor([&] { return listener.Received().size() == 2; }));
+    EXPECT_EQ(program->Notifier().Sent(), 3);
+    ASSERT_TRUE(WaitFor([&] { return listener.Received().size() == 3; }));
     EXPECT_EQ(listener.Received()[0].App, "VELKARO");
     EXPECT_EQ(listener.Received()[0].Summary, "6 m is open for you: beam 186\u00B0");
     EXPECT_EQ(listener.Received()[1].Summary, "4 m is open for you: beam 188\u00B0");
-    EXPECT_TRUE(listener.Received()[1].Body.startsWith("Cloud over JN67, your MUF 96 MHz"))
+    EXPECT_TRUE(listener.Received()[1].Body.startsWith("Cloud over JN67, your MUF 97 MHz"))
         << listener.Received()[1].Body.toStdString();
-    EXPECT_EQ(alertSounds, 2);
+    EXPECT_EQ(listener.Received()[2].Summary, "2 m may open for you: beam 188\u00B0");
+    EXPECT_EQ(alertSounds, 3);
 
     // A click on an alert shows its cloud on the map.
     QTest::mouseClick(Window().Alerts().findChildren<QLabel*>().front(), Qt::LeftButton);
     EXPECT_EQ(Window().Tabs().currentIndex(), MapTab);
+}
+
+// A replayed spot arrives at its recorded time, or else at its own HHMMZ: the clouds are those
+// of the hour the spots were made in, not of the moment of the replay.
+TEST_F(EsAlertsTest, ReplayedSpotsArriveAtTheirRecordedOrOwnTimes) {
+    WriteBytes(SettingsFile(), FirstRunFile("DL1ABC", "JO62QM"));
+    ASSERT_TRUE(Start());
+    const auto column = [&](const QString& title) {
+        const QTreeWidgetItem* header = Window().Clouds().headerItem();
+        for (int c = 0; c < header->columnCount(); ++c)
+            if (header->text(c) == title) return c;
+        return -1;
+    };
+    const int firstSeen = column(QStringLiteral("First seen"));
+    const int lastSeen = column(QStringLiteral("Last seen"));
+    ASSERT_GE(firstSeen, 0);
+    ASSERT_GE(lastSeen, 0);
+    const auto seen = [&] {
+        const QTreeWidgetItem* row = Window().Clouds().topLevelItem(0);
+        return row->text(firstSeen).toStdString() + " " + row->text(lastSeen).toStdString();
+    };
+
+    Replay(Opening);
+    ASSERT_TRUE(WaitFor([&] { return Window().Clouds().topLevelItemCount() == 1; }));
+    EXPECT_EQ(seen(), "12:30Z 12:36Z");
+
+    // The recorded arrival time wins over the spot's own; the lines without one follow their
+    // HHMMZ on the same day.
+    Replay("2026-06-14T12:25:05Z " + Opening);
+    ASSERT_TRUE(WaitFor([&] {
+        return Window().Clouds().topLevelItemCount() == 1 && seen().starts_with("12:25Z");
+    })) << seen();
+    EXPECT_EQ(seen(), "12:25Z 12:36Z");
 }
 
 // The alert's cloud is selected on the map: the list beside it shows the cloud's spots and the
@@ -130,7 +165,7 @@ TEST_F(EsAlertsTest, TheAlertGroupChoosesBandsWindowNotificationAndSound) {
     ASSERT_TRUE(WaitFor([&] { return Window().Alerts().isVisible(); }));
     const std::vector<std::string> bar = Window().Alerts().ShownTexts();
     ASSERT_EQ(bar.size(), 1u);
-    EXPECT_TRUE(bar[0].starts_with("JN67: 6 m confirmed \u2013")) << bar[0];
+    EXPECT_TRUE(bar[0].starts_with("JN67: 2 m early, 6 m confirmed \u2013")) << bar[0];
     EXPECT_EQ(program->Notifier().Sent(), 0);
     EXPECT_EQ(alertSounds, 0);
 

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -75,7 +75,10 @@ TEST(SpotLogView, PaintsEachPieceInItsColourInAFixedPitchFont) {
     shown.log.AddNewest(LiveSpotLine(
         analyser, "DX de DL1ABC:    50313.0  EA7ABC       JO40XY<ES>IM78AB tnx          1246Z\r\n", {}));
     shown.Settle();
-    EXPECT_TRUE(QFontInfo(shown.view.font()).fixedPitch());
+    // Every character as wide as any other, whether or not the font calls itself fixed pitch.
+    const QFontMetricsF metrics(shown.view.font());
+    EXPECT_EQ(metrics.horizontalAdvance(QStringLiteral("iiii")),
+              metrics.horizontalAdvance(QStringLiteral("MMMM")));
     const QImage image = shown.view.viewport()->grab().toImage();
     bool magenta = false;
     bool black = false;
@@ -90,11 +93,14 @@ TEST(SpotLogView, PaintsEachPieceInItsColourInAFixedPitchFont) {
     EXPECT_EQ(image.pixelColor(image.width() - 1, image.height() - 1), QColor(Qt::white));
 }
 
-// The leftmost column of dark pixels in the image, or -1.
+// The leftmost column of pixels at least half inked, or -1. Half of the image's own background
+// (its top left pixel): the heading's button colour and the text's white smooth the edges of a
+// glyph alike.
 int FirstInk(const QImage& image) {
+    const int halfInked = qGray(image.pixel(0, 0)) / 2;
     for (int x = 0; x < image.width(); ++x)
         for (int y = 0; y < image.height(); ++y)
-            if (qGray(image.pixel(x, y)) < 128) return x;
+            if (qGray(image.pixel(x, y)) < halfInked) return x;
     return -1;
 }
 
