@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
         if (program.Replay().Running()) return;
         poll.stop();
         program.Window().Tabs().setCurrentIndex(tab);
-        QTimer::singleShot(200, &app, [&] {
+        // Long enough for the alert bar and the clouds list, which follow the spots a little later.
+        QTimer::singleShot(1000, &app, [&] {
             const bool saved = program.Window().grab().save(out);
             if (!saved) std::cerr << "velkaro-screenshot: cannot write " << out.toStdString() << "\n";
             QApplication::exit(saved ? 0 : 1);

@@ -21,6 +21,8 @@ CloudsView::CloudsView(QWidget* parent) : QTreeWidget(parent) {
     setAlternatingRowColors(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The last figures stay beside their heading rather than at the far right.
+    header()->setStretchLastSection(false);
     connect(this, &QTreeWidget::itemActivated, this,
             [this](QTreeWidgetItem* item) { emit cloudActivated(item->data(0, CloudIdRole).toInt()); });
 }
