@@ -130,8 +130,10 @@ void Program::ConnectSignals() {
     });
     QObject::connect(&telnet_, &TelnetSession::spotLineReceived, &window_,
                      [this](const std::string& line) { ShowTelnetSpot(line); });
-    QObject::connect(&telnet_, &TelnetSession::promptReceived, &window_,
-                     [this](const std::string& prompt) { log_.AddNewest(BannerLines(prompt)); });
+    QObject::connect(&telnet_, &TelnetSession::promptReceived, &window_, [this](const std::string& prompt) {
+        // A prompt of no known kind (the login shown by the first spot) has no banner.
+        if (!prompt.empty()) log_.AddNewest(BannerLines(prompt));
+    });
     // Announcements have a line of their own; the rest of the node's text is in the console.
     QObject::connect(&telnet_, &TelnetSession::nodeLineReceived, &window_,
                      [this](NodeLineKind kind, const std::string& line) {

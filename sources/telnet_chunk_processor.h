@@ -39,6 +39,8 @@ public:
     void EndOfStream();
     // The node's prompt has come on this connection.
     bool LoggedIn() const { return loggedIn_; }
+    // The login is known to be complete without a prompt of a kind told apart here.
+    void SetLoggedIn() { loggedIn_ = true; }
 
 private:
     struct PendingLine {

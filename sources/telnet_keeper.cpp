@@ -64,10 +64,11 @@ void TelnetKeeper::OnStateChanged(TelnetState state, const QString& reason) {
         status.Since.reset();
         break;
     case TelnetState::Open:
-        schedule_.Connected(clock_.SteadyNow());
         status.WasUp = true;
         break;
     case TelnetState::LoggedIn:
+        // A node that takes the connection but never the login is no good connection.
+        schedule_.Connected(clock_.SteadyNow());
         loggedIn_ = true;
         userAttempt_ = false;
         failover_.LoggedIn();

@@ -46,7 +46,10 @@ QString SocketFailureReason(QAbstractSocket::SocketError error, const QString& e
 
 TelnetSession::TelnetSession(ConnectionClock clock, qint64 readSliceBytes, QObject* parent)
     : QObject(parent), clock_(std::move(clock)), readSliceBytes_(readSliceBytes),
-      processor_({[this] { SendLine(settings_.OwnCall); },
+      processor_({[this] {
+                      callSent_ = true;
+                      SendLine(settings_.OwnCall);
+                  },
                   [this](const std::string& line) { OnSpotLine(line); },
                   [this](const std::string& prompt) { OnPrompt(prompt); },
                   [this](NodeLineKind kind, const std::string& line) { OnNodeText(kind, line); }}) {
@@ -75,6 +78,8 @@ void TelnetSession::ConnectTelnetCluster(const TelnetSettings& settings, const T
     fillGapSince_ = fillGapSince;
     node_ = NodeKind::Unknown;
     loggedInSince_.reset();
+    refusal_.clear();
+    callSent_ = false;
     const auto port = TelnetPortNumber(settings.Port);
     if (!port) {
         Refuse(QStringLiteral("the port \"%1\" is not a number from 1 to 65535")
@@ -203,6 +208,13 @@ void TelnetSession::OnTick() {
 }
 
 void TelnetSession::OnSpotLine(const std::string& line) {
+    // A node whose prompt is of its own making (set/prompt) is logged in all the same once
+    // it sends spots after the call.
+    if (state_ == TelnetState::Open && callSent_) {
+        processor_.SetLoggedIn();
+        OnPrompt({});
+        if (state_ != TelnetState::LoggedIn) return; // closed by a handler meanwhile
+    }
     if (answers_.Gather(NodeLineKind::Spot, line, clock_.UtcNow())) {
         answerDue_ = clock_.SteadyNow() + AnswerTimeout;
         return;
@@ -233,8 +245,11 @@ void TelnetSession::OnNodeText(NodeLineKind kind, const std::string& line) {
         return;
     }
     emit nodeLineReceived(kind, line);
-    if ((kind == NodeLineKind::Reconnected || kind == NodeLineKind::CallRefused) && TelnetConnected())
-        Refuse(QStringLiteral("the node says \"%1\"").arg(QString::fromStdString(line)));
+    const QString words = QStringLiteral("the node says \"%1\"").arg(QString::fromStdString(line));
+    if (kind == NodeLineKind::Reconnected && TelnetConnected()) Refuse(words);
+    // A welcome text may speak of invalid calls too: the call was turned away only if the node
+    // closes before its prompt.
+    if (kind == NodeLineKind::CallRefused && refusal_.isEmpty()) refusal_ = words;
 }
 
 void TelnetSession::HandOn(const std::string& line) {
@@ -251,6 +266,10 @@ void TelnetSession::OnDisconnected() {
     if (ended_) return;
     ReadAvailable(qobject_cast<QTcpSocket*>(sender()));
     if (ended_) return; // what was read ended the connection itself
+    if (state_ == TelnetState::Open && !refusal_.isEmpty()) {
+        Refuse(refusal_);
+        return;
+    }
     EndConnection(SocketFailureReason(QAbstractSocket::RemoteHostClosedError, {}));
 }
 

@@ -98,7 +98,8 @@ signals:
     void chunkReceived(const QByteArray& text);
     // Emitted once for each spot line, whole, decoded, bells removed.
     void spotLineReceived(const std::string& line);
-    // Emitted for the first prompt of a connection: the login is complete.
+    // Emitted for the first prompt of a connection: the login is complete. Empty for a node
+    // whose prompt is of no kind told apart, once its first spot has shown the login.
     void promptReceived(const std::string& prompt);
     // Emitted for the node's other text (announcements, talk, WWV, command answers, ...),
     // each line without its line end.
@@ -136,6 +137,8 @@ private:
     TelnetState state_ = TelnetState::Closed;
     NodeKind node_ = NodeKind::Unknown;
     std::optional<std::chrono::sys_seconds> loggedInSince_;
+    QString refusal_;       // the node's words turning the call away, if it closes before its prompt
+    bool callSent_ = false; // the login request has been answered
 
     QPointer<QTcpSocket> socket_;
     bool ended_ = false; // the current socket's close or error has been handled

@@ -169,8 +169,18 @@ TEST_F(TelnetKeeperTest, ANodeThatAcceptsButNeverSendsIsGivenUpAndTriedAgain) {
     ASSERT_TRUE(WaitForPhase(Phase::Waiting));
     EXPECT_EQ(Status().Reason, "the node stopped answering (nothing for 6 min)");
     EXPECT_TRUE(failures.empty()); // it had been reached
-    time.Advance(Status().RetryIn);
+    const auto firstWait = Status().RetryIn;
+    time.Advance(firstWait);
     ASSERT_TRUE(WaitForEvent([&] { return node.ConnectionCount() == 2; }));
+
+    // Six minutes open without a login are no good connection: the back-off goes on.
+    ASSERT_TRUE(WaitForEvent([&] { return session.TelnetConnected(); }));
+    time.Advance(KeepAlive::DefaultQuietTime);
+    ASSERT_TRUE(WaitForEvent([&] { return node.ReceivedLines().size() == 2; }));
+    time.Advance(KeepAlive::AnswerTime);
+    ASSERT_TRUE(WaitForPhase(Phase::Waiting));
+    EXPECT_EQ(Status().Attempt, 2);
+    EXPECT_GT(Status().RetryIn, firstWait);
 }
 
 // The node drops the connection after the third of five spots; after the reconnect the node's
@@ -254,6 +264,7 @@ TEST_F(TelnetKeeperTest, ANodeThatTurnsTheCallAwayIsNotTriedAgain) {
             ASSERT_TRUE(WaitForEvent([&] { return session.TelnetConnected(); }));
         }
         node.Send(line + "\r\n");
+        if (!afterLogin) node.DropConnection(); // before the prompt the words count with the close
         ASSERT_TRUE(WaitForPhase(Phase::Stopped)) << line;
         EXPECT_EQ(Status().Reason, "the node says \"" + line + "\"");
         // Refused at the user's own attempt, it is a failure of that attempt.

@@ -295,6 +295,7 @@ TEST(TelnetSessionRefusal, ANodeThatTurnsTheCallAwayIsLeftWithItsWords) {
         bool AfterLogin;
         std::string Line;
     } cases[] = {
+        // Before its prompt the node's words count once it closes.
         {"already connected", false, "Sorry, QX1ABC is already connected"},
         {"logged in elsewhere", true, "Reconnected as QX1ABC on another port, this instance is disconnected"},
     };
@@ -306,18 +307,57 @@ TEST(TelnetSessionRefusal, ANodeThatTurnsTheCallAwayIsLeftWithItsWords) {
         session.ConnectTelnetCluster(TestSettings(node.PortText()));
         if (c.AfterLogin) {
             ASSERT_TRUE(WaitForEvent([&] { return session.State() == TelnetState::LoggedIn; })) << c.Name;
+            node.Send(c.Line + "\r\n" + SpotB);
         } else {
             ASSERT_TRUE(WaitForEvent([&] { return session.TelnetConnected(); })) << c.Name;
             node.Send("login: ");
             ASSERT_TRUE(WaitForEvent([&] { return !node.ReceivedLines().empty(); })) << c.Name;
+            node.Send(c.Line + "\r\n");
+            ASSERT_TRUE(WaitForEvent([&] { return record.received.find(c.Line) != std::string::npos; }))
+                << c.Name;
+            node.DropConnection();
         }
-        node.Send(c.Line + "\r\n" + SpotB);
         ASSERT_TRUE(WaitForEvent([&] { return !record.refusals.empty(); })) << c.Name;
         const std::string reason = "the node says \"" + c.Line + "\"";
         EXPECT_EQ(record.refusals, std::vector<std::string>{reason}) << c.Name;
         EXPECT_EQ(record.states.back(), (StateChange{TelnetState::Closed, reason})) << c.Name;
         EXPECT_TRUE(record.failures.empty()) << c.Name;
         ASSERT_TRUE(WaitForEvent([&] { return !node.ConnectionOpen(0); })) << c.Name;
+    }
+}
+
+// A welcome text may speak of invalid calls, and a node may have a prompt of its own making:
+// either way the login goes on, and the first spot after the call shows it complete.
+TEST(TelnetSessionLogin, WelcomeWordsAndAnOwnPromptStillLogIn) {
+    const struct {
+        const char* Name;
+        std::string AfterCall;
+        bool PromptSeen;
+    } cases[] = {
+        {"welcome words, then the prompt", "Note: spots from invalid calls are dropped.\r\n" + NodePrompt,
+         true},
+        {"a prompt of the node's own", "Q9NODE-2 dxspider >\r\n" + SpotB, false},
+    };
+    for (const auto& c : cases) {
+        FakeClusterNode node;
+        node.StopAnswering();
+        TelnetSession session;
+        SessionRecord record(session);
+        session.ConnectTelnetCluster(TestSettings(node.PortText()));
+        ASSERT_TRUE(WaitForEvent([&] { return session.TelnetConnected(); })) << c.Name;
+        node.Send("login: ");
+        ASSERT_TRUE(WaitForEvent([&] { return !node.ReceivedLines().empty(); })) << c.Name;
+        node.Send(c.AfterCall);
+        ASSERT_TRUE(WaitForEvent([&] { return session.State() == TelnetState::LoggedIn; })) << c.Name;
+        ASSERT_EQ(record.prompts.size(), 1U) << c.Name;
+        EXPECT_EQ(record.prompts[0].empty(), !c.PromptSeen) << c.Name;
+        if (!c.PromptSeen) {
+            ASSERT_TRUE(WaitForEvent([&] { return record.spots.size() == 1; })) << c.Name;
+        }
+        // Closed now, the node has not turned the call away: worth trying again.
+        node.DropConnection();
+        ASSERT_TRUE(WaitForEvent([&] { return session.State() == TelnetState::Closed; })) << c.Name;
+        EXPECT_TRUE(record.refusals.empty()) << c.Name;
     }
 }
 
