@@ -20,4 +20,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELKARO_MAKER_WEB_PAGE}")
 # loads at run time, which no library names.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# The map's coastlines; without them it shows the grid and says what to install.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "marble-qt-data")
 include(CPack)
