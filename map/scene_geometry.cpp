@@ -75,24 +75,31 @@ SceneGeometry ProjectScene(const MapScene& scene, const AzimuthalProjection& pro
     return geometry;
 }
 
+// A cloud's own paths cross its disc, so on a path's line the disc wins: the path is still
+// hit on its midpoint dot, or on its line outside the clouds.
 MapItem ItemAt(const SceneGeometry& geometry, const MapViewport& viewport, ScreenPoint point,
                double tolerancePx) {
-    MapItem best;
-    double bestDistance = tolerancePx;
-    for (std::size_t i = 0; i < geometry.PathLines.size(); ++i) {
-        double distance = std::numeric_limits<double>::infinity();
-        for (const PlaneLine& line : geometry.PathLines[i])
-            for (std::size_t k = 1; k < line.Points.size(); ++k)
-                distance = std::min(distance, DistanceToSegment(point, viewport.ToScreen(line.Points[k - 1]),
-                                                                viewport.ToScreen(line.Points[k])));
-        const ScreenPoint mid = viewport.ToScreen(geometry.Midpoints[i]);
-        distance = std::min(distance, std::hypot(point.X - mid.X, point.Y - mid.Y));
-        if (distance <= bestDistance) {
-            bestDistance = distance;
-            best = {MapItemKind::Path, i};
+    const auto nearestPath = [&](bool linesToo) {
+        MapItem best;
+        double bestDistance = tolerancePx;
+        for (std::size_t i = 0; i < geometry.PathLines.size(); ++i) {
+            const ScreenPoint mid = viewport.ToScreen(geometry.Midpoints[i]);
+            double distance = std::hypot(point.X - mid.X, point.Y - mid.Y);
+            if (linesToo)
+                for (const PlaneLine& line : geometry.PathLines[i])
+                    for (std::size_t k = 1; k < line.Points.size(); ++k)
+                        distance =
+                            std::min(distance, DistanceToSegment(point, viewport.ToScreen(line.Points[k - 1]),
+                                                                 viewport.ToScreen(line.Points[k])));
+            if (distance <= bestDistance) {
+                bestDistance = distance;
+                best = {MapItemKind::Path, i};
+            }
         }
-    }
-    if (best.Kind != MapItemKind::None) return best;
+        return best;
+    };
+    if (const MapItem dot = nearestPath(false); dot.Kind != MapItemKind::None) return dot;
+    MapItem best;
     double smallest = std::numeric_limits<double>::infinity();
     for (std::size_t i = 0; i < geometry.CloudOutlines.size(); ++i) {
         std::vector<ScreenPoint> outline;
@@ -108,7 +115,8 @@ MapItem ItemAt(const SceneGeometry& geometry, const MapViewport& viewport, Scree
             best = {MapItemKind::Cloud, i};
         }
     }
-    return best;
+    if (best.Kind != MapItemKind::None) return best;
+    return nearestPath(true);
 }
 
 } // namespace velkaro

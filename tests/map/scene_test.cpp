@@ -69,9 +69,9 @@ struct Scene {
     SceneGeometry geometry;
 };
 
-TEST(ItemAt, FindsPathsOnTheirLineThenTheSmallestCloudUnderThePoint) {
+TEST(ItemAt, FindsMidpointsThenTheSmallestCloudUnderThePointThenPathLines) {
     Scene f;
-    const ScreenPoint onPath = f.At(GreatCircleArc({45, 0}, {45, 20}, 8)[3]);
+    const ScreenPoint onPath = f.At(GreatCircleArc({45, 0}, {45, 20}, 8)[1]); // west of the clouds
     const struct {
         const char* What;
         ScreenPoint Point;
@@ -80,6 +80,9 @@ TEST(ItemAt, FindsPathsOnTheirLineThenTheSmallestCloudUnderThePoint) {
         {"on the path", onPath, {MapItemKind::Path, 0}},
         {"3 px beside it", {onPath.X, onPath.Y + 3}, {MapItemKind::Path, 0}},
         {"on its midpoint", f.At(f.scene.Paths[0].Midpoint), {MapItemKind::Path, 0}},
+        {"on its line inside the big cloud",
+         f.At(GreatCircleArc({45, 0}, {45, 20}, 8)[3]),
+         {MapItemKind::Cloud, 0}},
         {"inside the big cloud only", f.At({47.5, 8}), {MapItemKind::Cloud, 0}},
         {"inside both clouds", f.At({44, 11.2}), {MapItemKind::Cloud, 1}},
         {"the lone cloud", f.At({55, 25}), {MapItemKind::Cloud, 2}},
@@ -91,7 +94,7 @@ TEST(ItemAt, FindsPathsOnTheirLineThenTheSmallestCloudUnderThePoint) {
         EXPECT_EQ(item.Kind, c.Item.Kind);
         EXPECT_EQ(item.Index, c.Item.Index);
     }
-    EXPECT_EQ(ItemAt(f.geometry, f.viewport, {onPath.X, onPath.Y + 8}).Kind, MapItemKind::Cloud);
+    EXPECT_EQ(ItemAt(f.geometry, f.viewport, {onPath.X, onPath.Y + 8}).Kind, MapItemKind::None);
 }
 
 TEST(ItemAt, ACloudDrawnTinyIsStillHitAtItsCentre) {
