@@ -62,6 +62,24 @@ std::string_view FeedCredit(FeedFormat format) {
     return format == FeedFormat::HamQthCsv ? HamQthCredit : "";
 }
 
+namespace {
+
+std::string_view PathOf(std::string_view url) {
+    if (const auto scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+    const auto path = url.find_first_of("/?#");
+    if (path == std::string_view::npos || url[path] != '/') return "/";
+    url.remove_prefix(path);
+    return url.substr(0, url.find_first_of("?#"));
+}
+
+} // namespace
+
+std::optional<FeedFormat> PresetFormatOfPath(std::string_view url) {
+    for (const FeedPreset& preset : FeedPresets())
+        if (PathOf(preset.Url) == PathOf(url)) return preset.Format;
+    return std::nullopt;
+}
+
 std::string HomeUrlOf(std::string_view url) {
     if (const auto scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
     url = url.substr(0, url.find_first_of("/?#"));

@@ -44,6 +44,10 @@ std::string DefaultFeedUrl();
 // The line a feed asks to be shown while it is the source; empty when it asks for none.
 std::string_view FeedCredit(FeedFormat format);
 
+// The format of the preset whose path (without host and query) url has: what the feed on that
+// path answers with when it answers with spots. Nothing for a path of no preset.
+std::optional<FeedFormat> PresetFormatOfPath(std::string_view url);
+
 // "http://" and the host (and port) of url: the home page that the old page's redirect names.
 std::string HomeUrlOf(std::string_view url);
 

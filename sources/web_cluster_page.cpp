@@ -33,9 +33,21 @@ FeedFetch ReadFeedFetch(const FetchResult& fetched, std::string_view url, std::c
         return Unread(fetched.TooLarge ? FeedFetch::Outcome::NotASpotList : FeedFetch::Outcome::Failed,
                       fetched.Failure);
     const FeedFormat format = DetectFeedFormat(fetched.Body);
-    FeedAnswer answer = ReadFeedAnswer(fetched.Body, format, {HomeUrlOf(url), now});
     FeedFetch fetch;
     fetch.Format = format;
+    // A feed that speaks JSON or CSV and answers with a page (a maintenance notice, a server's
+    // error page) has sent no spots, whatever the page's lines look like.
+    const std::optional<FeedFormat> expected = PresetFormatOfPath(url);
+    if (expected && *expected != FeedFormat::WebPage && format == FeedFormat::WebPage) {
+        fetch.Result =
+            Succeeded(fetched.HttpStatus) ? FeedFetch::Outcome::NotASpotList : FeedFetch::Outcome::HttpError;
+        fetch.Problem =
+            Succeeded(fetched.HttpStatus) ? "a web page, not a list of spots" : HttpError(fetched);
+        if (fetched.HttpStatus == 429 || fetched.HttpStatus == 503)
+            fetch.RetryAfter = RetryAfterDelay(fetched.RetryAfter, now);
+        return fetch;
+    }
+    FeedAnswer answer = ReadFeedAnswer(fetched.Body, format, {HomeUrlOf(url), now});
     // The old page's server names its trouble on a page of its own, whatever the status.
     if (answer.Kind == AnswerKind::ServerErrorPage) {
         fetch.Result = FeedFetch::Outcome::ServerErrorPage;

@@ -152,8 +152,11 @@ TEST(WebMode, OnceReadsOneAnswerAndTellsWhatWentWrong) {
         {"not found", HttpResponse::Page("gone", 404), feed.toStdString() + " answered HTTP 404 Not Found"},
         {"no spot list", HttpResponse::Typed(FixtureBytes("feeds/dxsummit_error.json"), "application/json"),
          "The spot feed answered with something that is not a spot list (a JSON object, not a list)"},
+        // At the JSON address the server's error page is no old page telling of its trouble.
         {"server's error page", HttpResponse::Page(FixtureBytes("web/server_error.html"), 500),
-         "The Webserver may be down !"},
+         feed.toStdString() + " answered HTTP 500 Internal Server Error"},
+        {"a notice of the server's", HttpResponse::Page("<html><p>Down for maintenance</p></html>"),
+         "The spot feed answered with something that is not a spot list (a web page, not a list of spots)"},
     };
     for (const auto& c : failures) {
         SCOPED_TRACE(c.Name);

@@ -14,6 +14,7 @@ using ::testing::HasSubstr;
 
 constexpr sys_seconds Now = sys_days{2024y / June / 15} + 13h;
 const std::string Url = "http://127.0.0.1:8080/api/v1/spots?limit=200";
+const std::string PageUrl = "http://127.0.0.1:8080/DxSpots.aspx?count=200&range=3";
 
 std::string Fixture(const char* path) {
     return FixtureBytes(path).toStdString();
@@ -53,12 +54,35 @@ TEST(ReadFeedFetch, TellsWhatEachAnswerCameTo) {
         std::size_t Spots;
         std::string Problem;
         std::optional<seconds> RetryAfter;
+        std::string At = Url;
     } cases[] = {
         {"no answer", NoAnswer(false), Outcome::Failed, 0, "Connection refused", {}},
         {"too large", NoAnswer(true), Outcome::NotASpotList, 0, "larger than 8 MB", {}},
         {"DX Summit", Answer(200, json), Outcome::SpotList, 5, "", {}},
         {"HamQTH", Answer(200, csv), Outcome::SpotList, 5, "", {}},
-        {"old page", Answer(200, page), Outcome::SpotList, 4, "", {}},
+        {"old page", Answer(200, page), Outcome::SpotList, 4, "", {}, PageUrl},
+        // At a feed's JSON or CSV address a page is a notice of the server's, not its spots.
+        {"a page at the JSON address", Answer(200, page), Outcome::NotASpotList, 0, "a web page", {}},
+        {"a page at the CSV address",
+         Answer(200, page),
+         Outcome::NotASpotList,
+         0,
+         "a web page",
+         {},
+         "https://www.hamqth.com/dxc_csv.php?limit=50"},
+        {"an error page at the JSON address",
+         Answer(500, Fixture("web/server_error.html")),
+         Outcome::HttpError,
+         0,
+         "HTTP 500",
+         {}},
+        {"a page at an address of no feed",
+         Answer(200, page),
+         Outcome::SpotList,
+         4,
+         "",
+         {},
+         "http://127.0.0.1:8080/spots.html"},
         {"empty list", Answer(200, "[]"), Outcome::SpotList, 0, "", {}},
         {"JSON object",
          Answer(200, Fixture("feeds/dxsummit_error.json")),
@@ -80,13 +104,15 @@ TEST(ReadFeedFetch, TellsWhatEachAnswerCameTo) {
          Outcome::SpotList,
          2,
          "",
-         {}},
+         {},
+         PageUrl},
         {"server's error page",
          Answer(500, Fixture("web/server_error.html")),
          Outcome::ServerErrorPage,
          0,
          "",
-         {}},
+         {},
+         PageUrl},
         {"not found", Answer(404, "<html>gone</html>"), Outcome::HttpError, 0, "HTTP 404 Not Found", {}},
         {"rate limited", Answer(429, Fixture("feeds/rate_limited.json"), "120"), Outcome::HttpError, 0,
          "HTTP 429 Too Many Requests", seconds(120)},
@@ -97,7 +123,7 @@ TEST(ReadFeedFetch, TellsWhatEachAnswerCameTo) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        const FeedFetch fetch = ReadFeedFetch(c.Fetched, Url, Now);
+        const FeedFetch fetch = ReadFeedFetch(c.Fetched, c.At, Now);
         EXPECT_EQ(fetch.Result, c.Result);
         EXPECT_EQ(fetch.Spots.size(), c.Spots);
         EXPECT_THAT(fetch.Problem, HasSubstr(c.Problem));
@@ -114,7 +140,7 @@ TEST(ReadFeedFetch, TheFormatFollowsTheAnswerAndSpotsKeepTheirTimes) {
     EXPECT_EQ(ReadFeedFetch(Answer(200, Fixture("feeds/hamqth_spots.csv")), Url, Now).Format,
               FeedFormat::HamQthCsv);
     // The old page's lines are dated by their HHMM on the day of the fetch.
-    const FeedFetch page = ReadFeedFetch(Answer(200, Fixture("web/spots.html")), Url, Now);
+    const FeedFetch page = ReadFeedFetch(Answer(200, Fixture("web/spots.html")), PageUrl, Now);
     EXPECT_EQ(page.Format, FeedFormat::WebPage);
     EXPECT_EQ(page.Spots[0].TimeUtc, sys_days{2024y / June / 15} + 12h + 46min);
 }
