@@ -22,7 +22,9 @@ double AgeMinutes(const Path& path, std::chrono::sys_seconds now) {
 // much as the bounds below it are spaced. The estimate adds to the highest bound the mean gap
 // between the SpacingBounds highest. Before that, 2 m bounds above MaxPlausibleFoEsMHz are
 // dropped, and a 2 m bound on top is dropped too, so that one stray 2 m spot (meteor scatter, a
-// wrong locator) cannot lift a cloud on its own; a cloud of a single 2 m path keeps its bound.
+// wrong locator) cannot lift a cloud on its own, unless the next bound is another 2 m path within
+// TwoMetreAgreementMHz: two 2 m paths proving the same layer are no stray. A cloud of a single
+// 2 m path keeps its bound.
 double EstimateFoEsMHz(const std::vector<const Path*>& paths, std::chrono::sys_seconds now) {
     struct Bound {
         double MHz;
@@ -35,7 +37,9 @@ double EstimateFoEsMHz(const std::vector<const Path*>& paths, std::chrono::sys_s
         bounds.push_back({path->FoEsBoundMHz - FoEsFadeMHzPerMinute * AgeMinutes(*path, now), is2m});
     }
     std::sort(bounds.begin(), bounds.end(), [](const Bound& a, const Bound& b) { return a.MHz > b.MHz; });
-    if (bounds.size() > 1 && bounds.front().Is2m) bounds.erase(bounds.begin());
+    const bool topAgreed =
+        bounds.size() > 1 && bounds[1].Is2m && bounds[0].MHz - bounds[1].MHz <= TwoMetreAgreementMHz;
+    if (bounds.size() > 1 && bounds.front().Is2m && !topAgreed) bounds.erase(bounds.begin());
     if (bounds.empty()) return 0;
     const std::size_t k = std::min(bounds.size(), SpacingBounds);
     const double highest = bounds.front().MHz;

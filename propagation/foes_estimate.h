@@ -16,6 +16,8 @@ inline constexpr double MaxPlausibleFoEsMHz = 36;
 inline constexpr double FoEsFadeMHzPerMinute = 0.1;
 // The highest bounds whose spacing tells how far the highest falls short.
 inline constexpr std::size_t SpacingBounds = 4;
+// Two 2 m paths whose bounds lie this close prove the same layer: a stray spot rarely has a twin.
+inline constexpr double TwoMetreAgreementMHz = 1.0;
 
 // The best estimate of a cloud's foEs at now from the lower bounds of its Es-candidate paths.
 double EstimateFoEsMHz(const std::vector<const Path*>& paths, std::chrono::sys_seconds now);

@@ -145,6 +145,43 @@ TEST(EsEngine, OneStray2mPathDoesNotLiftACloud) {
     EXPECT_DOUBLE_EQ(other.Clouds()[0].Figures.FoEsMHz, plain);
 }
 
+// The 2 m bound on top counts only when a second 2 m path agrees with it. Under four 6 m bounds of
+// 14 to 17 MHz; each estimate is the highest counted bound plus the mean gap of the four highest.
+TEST(FoEsEstimate, ATop2mBoundCountsOnlyWhenAnother2mPathAgrees) {
+    const auto now = At(0, 5);
+    const struct {
+        std::vector<double> TwoMetres;
+        double FoEsMHz;
+    } cases[] = {
+        {{}, 17 + 3.0 / 3},
+        {{30}, 17 + 3.0 / 3},          // alone: a stray spot
+        {{30, 29.4}, 30 + 14.0 / 3},   // a second 2 m path agrees
+        {{30, 29.0}, 30 + 14.0 / 3},   // just within the agreement
+        {{30, 27}, 27 + 12.0 / 3},     // the second proves less: the top may be a stray
+        {{30, 31, 37}, 31 + 15.0 / 3}, // an implausible one takes no part
+        {{40, 39.5}, 17 + 3.0 / 3},    // agreeing, but both implausible
+    };
+    for (const auto& c : cases) {
+        std::vector<Path> paths;
+        const auto add = [&](int band, double bound) {
+            Path path;
+            path.BandMHz = band;
+            path.FoEsBoundMHz = bound;
+            path.LastSeen = now;
+            paths.push_back(path);
+        };
+        for (const double bound : {14.0, 15.0, 16.0, 17.0})
+            add(50, bound);
+        for (const double bound : c.TwoMetres)
+            add(144, bound);
+        std::vector<const Path*> pointers;
+        for (const Path& path : paths)
+            pointers.push_back(&path);
+        EXPECT_NEAR(EstimateFoEsMHz(pointers, now), c.FoEsMHz, 1e-9)
+            << c.TwoMetres.size() << " 2 m paths, the first " << (c.TwoMetres.empty() ? 0 : c.TwoMetres[0]);
+    }
+}
+
 TEST(EsEngine, AnUntagged2mPathNeedsACloudThatMakesItPlausible) {
     KnownCloud cloud({45.0, 10.0});
     EsEngine engine = EngineFor();
