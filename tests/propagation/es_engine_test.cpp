@@ -182,6 +182,37 @@ TEST(FoEsEstimate, ATop2mBoundCountsOnlyWhenAnother2mPathAgrees) {
     }
 }
 
+// The centre leans towards the paths that prove the most of their band: two midpoints 2° apart on
+// the equator, at 10° and 12° east, weighed by the square of each bound's share of its band's highest.
+TEST(CloudCentre, LeansTowardsThePathsThatProveTheMostOfTheirBand) {
+    const struct {
+        std::vector<std::tuple<double, int, double>> Paths; // longitude, band, bound
+        double Longitude;
+    } cases[] = {
+        {{{10, 50, 20}, {12, 50, 20}}, 11},                   // equal: halfway
+        {{{10, 50, 20}, {12, 50, 10}}, 10 + 2 * 0.25 / 1.25}, // half the bound, a quarter the weight
+        {{{10, 50, 20}, {12, 28, 10}}, 11},                   // each the highest on its band
+        {{{10, 50, 20}, {12, 50, 10}, {12, 28, 5}}, 10 + 2 * 1.25 / 2.25},
+    };
+    for (const auto& c : cases) {
+        std::vector<Path> paths;
+        for (const auto& [longitude, band, bound] : c.Paths) {
+            Path path;
+            path.Id = static_cast<int>(paths.size()) + 1;
+            path.Midpoint = {0, longitude};
+            path.BandMHz = band;
+            path.FoEsBoundMHz = bound;
+            paths.push_back(path);
+        }
+        std::vector<const Path*> pointers;
+        for (const Path& path : paths)
+            pointers.push_back(&path);
+        const CloudFigures cloud = DescribeCloud(1, pointers, At(0));
+        EXPECT_NEAR(cloud.Centre.Latitude, 0, 1e-9);
+        EXPECT_NEAR(cloud.Centre.Longitude, c.Longitude, 0.01) << c.Paths.size() << " paths";
+    }
+}
+
 TEST(EsEngine, AnUntagged2mPathNeedsACloudThatMakesItPlausible) {
     KnownCloud cloud({45.0, 10.0});
     EsEngine engine = EngineFor();
