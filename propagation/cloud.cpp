@@ -41,7 +41,7 @@ CloudFigures DescribeCloud(int id, const std::vector<const Path*>& paths, std::c
     std::sort(distances.begin(), distances.end());
     cloud.RadiusKm =
         distances[static_cast<std::size_t>(RadiusShare * static_cast<double>(distances.size() - 1))];
-    cloud.FoEsMHz = EstimateFoEsMHz(paths, now);
+    cloud.FoEsMHz = EstimateFoEsMHz(paths, now, 0);
     cloud.Paths = static_cast<int>(paths.size());
     cloud.Spotters = static_cast<int>(spotters.size());
     cloud.BandsMHz.assign(bands.begin(), bands.end());

@@ -177,7 +177,7 @@ TEST(FoEsEstimate, ATop2mBoundCountsOnlyWhenAnother2mPathAgrees) {
         std::vector<const Path*> pointers;
         for (const Path& path : paths)
             pointers.push_back(&path);
-        EXPECT_NEAR(EstimateFoEsMHz(pointers, now), c.FoEsMHz, 1e-9)
+        EXPECT_NEAR(EstimateFoEsMHz(pointers, now, 0), c.FoEsMHz, 1e-9)
             << c.TwoMetres.size() << " 2 m paths, the first " << (c.TwoMetres.empty() ? 0 : c.TwoMetres[0]);
     }
 }
@@ -211,6 +211,24 @@ TEST(CloudCentre, LeansTowardsThePathsThatProveTheMostOfTheirBand) {
         EXPECT_NEAR(cloud.Centre.Latitude, 0, 1e-9);
         EXPECT_NEAR(cloud.Centre.Longitude, c.Longitude, 0.01) << c.Paths.size() << " paths";
     }
+}
+
+// A cloud's figure counts the bounds of the window in full, while its trend falls once no path
+// proves as much again.
+TEST(EsEngine, OldBoundsKeepTheEstimateButLowerTheTrend) {
+    KnownCloud cloud({45.0, 10.0});
+    EsEngine engine = EngineFor();
+    for (int i = 0; i < 4; ++i)
+        engine.Feed(cloud.ProvingBound(50.313, 14 + i, At(0, 10 * i)));
+    const double proven = engine.Clouds()[0].Figures.FoEsMHz;
+    EXPECT_NEAR(proven, 17 + 3.0 / 3, 0.01);
+    for (int minute = 1; minute <= 14; ++minute) // weak paths only, which prove far less
+        engine.Feed(cloud.ProvingBound(50.313, 12, At(minute)));
+    const CloudFigures figures = engine.Clouds()[0].Figures;
+    EXPECT_EQ(figures.Paths, 18);
+    EXPECT_DOUBLE_EQ(figures.FoEsMHz, proven);
+    EXPECT_LT(figures.TrendMHzPerMinute, -0.05);
+    EXPECT_GT(figures.TrendMHzPerMinute, -0.2);
 }
 
 TEST(EsEngine, AnUntagged2mPathNeedsACloudThatMakesItPlausible) {
