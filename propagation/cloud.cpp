@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "propagation/earth.h"
@@ -17,9 +18,16 @@ CloudFigures DescribeCloud(int id, const std::vector<const Path*>& paths, std::c
     std::set<int> bands;
     cloud.FirstSeen = paths.front()->FirstSeen;
     cloud.LastSeen = paths.front()->LastSeen;
+    std::map<int, double> highestOfBand;
     for (const Path* path : paths) {
+        double& highest = highestOfBand[path->BandMHz];
+        highest = std::max(highest, path->FoEsBoundMHz);
+    }
+    for (const Path* path : paths) {
+        const double share = path->FoEsBoundMHz / highestOfBand[path->BandMHz];
+        const double weight = share * share;
         const UnitVector v = ToUnitVector(path->Midpoint);
-        sum = {sum.X + v.X, sum.Y + v.Y, sum.Z + v.Z};
+        sum = {sum.X + weight * v.X, sum.Y + weight * v.Y, sum.Z + weight * v.Z};
         spotters.insert(path->Spotters.begin(), path->Spotters.end());
         bands.insert(path->BandMHz);
         cloud.FirstSeen = std::min(cloud.FirstSeen, path->FirstSeen);
@@ -33,7 +41,7 @@ CloudFigures DescribeCloud(int id, const std::vector<const Path*>& paths, std::c
     std::sort(distances.begin(), distances.end());
     cloud.RadiusKm =
         distances[static_cast<std::size_t>(RadiusShare * static_cast<double>(distances.size() - 1))];
-    cloud.FoEsMHz = EstimateFoEsMHz(paths, now);
+    cloud.FoEsMHz = EstimateFoEsMHz(paths, now, 0);
     cloud.Paths = static_cast<int>(paths.size());
     cloud.Spotters = static_cast<int>(spotters.size());
     cloud.BandsMHz.assign(bands.begin(), bands.end());

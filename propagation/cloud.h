@@ -12,7 +12,7 @@ namespace velkaro {
 // What is known of one cloud: the Es-candidate paths of the window whose midpoints link up.
 struct CloudFigures {
     int Id = 0;
-    LatLon Centre{};     // the mean of the midpoints on the sphere
+    LatLon Centre{};     // the weighted mean of the midpoints on the sphere, see below
     std::string Locator; // the centre's square, four characters
     double RadiusKm = 0; // within which RadiusShare of the midpoints lie
     double FoEsMHz = 0;  // foes_estimate.h
@@ -23,6 +23,11 @@ struct CloudFigures {
     std::chrono::sys_seconds FirstSeen{};
     std::chrono::sys_seconds LastSeen{};
 };
+
+// The centre weighs each midpoint by the square of its bound's share of the highest bound on
+// its band: the paths that prove nearly the most a band can lie under the core, where the layer
+// is densest, while weaker ones of the same band may come from the cloud's fringe. Comparing
+// within a band keeps 28 MHz paths, which prove little anywhere, from counting for nothing.
 
 // A stray midpoint must not make a cloud look larger than it is.
 inline constexpr double RadiusShare = 0.8;

@@ -196,11 +196,13 @@ void EsEngine::Refresh(const std::vector<int>& clouds, int ownSquarePath, std::v
 }
 
 void EsEngine::Recompute(CloudTracker::Cloud& cloud, std::vector<EsEvent>& events) {
-    CloudFigures figures = DescribeCloud(cloud.Id, MembersOf(cloud), now_);
+    const std::vector<const Path*> members = MembersOf(cloud);
+    CloudFigures figures = DescribeCloud(cloud.Id, members, now_);
+    const double faded = EstimateFoEsMHz(members, now_, FoEsFadeMHzPerMinute);
     if (!cloud.History.empty() && cloud.History.back().Time == now_)
-        cloud.History.back().FoEsMHz = figures.FoEsMHz;
+        cloud.History.back().FoEsMHz = faded;
     else
-        cloud.History.push_back({now_, figures.FoEsMHz});
+        cloud.History.push_back({now_, faded});
     while (cloud.History.front().Time < now_ - TrendSpan)
         cloud.History.pop_front();
     figures.TrendMHzPerMinute = TrendMHzPerMinute(cloud.History, now_);

@@ -14,16 +14,20 @@ double AgeMinutes(const Path& path, std::chrono::sys_seconds now) {
 
 } // namespace
 
-// Each path proves foEs ≥ f / sec φ(L) when it was heard, and the layer can only have fallen
-// since at a limited rate, so an older bound still proves a little less (it fades by
-// FoEsFadeMHzPerMinute) rather than counting fully until it leaves the window and then not at
-// all. Only paths near the skip distance come close to foEs: longer ones on the same band meet
-// the layer at a flatter angle and prove less, so even the highest bound falls short, by about as
-// much as the bounds below it are spaced. The estimate adds to the highest bound the mean gap
-// between the SpacingBounds highest. Before that, 2 m bounds above MaxPlausibleFoEsMHz are
-// dropped, and a 2 m bound on top is dropped too, so that one stray 2 m spot (meteor scatter, a
-// wrong locator) cannot lift a cloud on its own; a cloud of a single 2 m path keeps its bound.
-double EstimateFoEsMHz(const std::vector<const Path*>& paths, std::chrono::sys_seconds now) {
+// Each path proves foEs ≥ f / sec φ(L) when it was heard, and the layer can only have fallen since
+// at a limited rate, so an older bound may be taken to prove a little less (it fades by
+// fadeMHzPerMinute) rather than counting fully until it leaves the window. A cloud's figure takes
+// no fade: spots trail the layer and it mostly rises while it is spotted, so discounting them
+// would only put the estimate further below it; the trend's samples fade (foes_estimate.h). Only
+// paths near the skip distance come close to foEs: longer ones on the same band meet the layer at
+// a flatter angle and prove less, so even the highest bound falls short, by about as much as the
+// bounds below it are spaced. The estimate adds to the highest bound the mean gap between the
+// SpacingBounds highest. Before that, 2 m bounds above MaxPlausibleFoEsMHz are dropped, and a 2 m
+// bound on top is dropped too, so that one stray 2 m spot (meteor scatter, a wrong locator) cannot
+// lift a cloud on its own, unless the next bound is another 2 m path within TwoMetreAgreementMHz:
+// two 2 m paths proving the same layer are no stray. A cloud of a single 2 m path keeps its bound.
+double EstimateFoEsMHz(const std::vector<const Path*>& paths, std::chrono::sys_seconds now,
+                       double fadeMHzPerMinute) {
     struct Bound {
         double MHz;
         bool Is2m;
@@ -32,10 +36,12 @@ double EstimateFoEsMHz(const std::vector<const Path*>& paths, std::chrono::sys_s
     for (const Path* path : paths) {
         const bool is2m = path->BandMHz == 144;
         if (is2m && path->FoEsBoundMHz > MaxPlausibleFoEsMHz) continue;
-        bounds.push_back({path->FoEsBoundMHz - FoEsFadeMHzPerMinute * AgeMinutes(*path, now), is2m});
+        bounds.push_back({path->FoEsBoundMHz - fadeMHzPerMinute * AgeMinutes(*path, now), is2m});
     }
     std::sort(bounds.begin(), bounds.end(), [](const Bound& a, const Bound& b) { return a.MHz > b.MHz; });
-    if (bounds.size() > 1 && bounds.front().Is2m) bounds.erase(bounds.begin());
+    const bool topAgreed =
+        bounds.size() > 1 && bounds[1].Is2m && bounds[0].MHz - bounds[1].MHz <= TwoMetreAgreementMHz;
+    if (bounds.size() > 1 && bounds.front().Is2m && !topAgreed) bounds.erase(bounds.begin());
     if (bounds.empty()) return 0;
     const std::size_t k = std::min(bounds.size(), SpacingBounds);
     const double highest = bounds.front().MHz;

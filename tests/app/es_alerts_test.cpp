@@ -67,7 +67,7 @@ TEST_F(EsAlertsTest, AnOpeningRaisesAlertsInTheBarOnTheDesktopAndFromTheSpeaker)
     EXPECT_EQ(program->Notifier().Sent(), 3);
     ASSERT_TRUE(WaitFor([&] { return listener.Received().size() == 3; }));
     EXPECT_EQ(listener.Received()[0].App, "VELKARO");
-    EXPECT_EQ(listener.Received()[0].Summary, "6 m is open for you: beam 186\u00B0");
+    EXPECT_EQ(listener.Received()[0].Summary, "6 m is open for you: beam 187\u00B0");
     EXPECT_EQ(listener.Received()[1].Summary, "4 m is open for you: beam 188\u00B0");
     EXPECT_TRUE(listener.Received()[1].Body.startsWith("Cloud over JN67, your MUF 97 MHz"))
         << listener.Received()[1].Body.toStdString();

@@ -145,6 +145,92 @@ TEST(EsEngine, OneStray2mPathDoesNotLiftACloud) {
     EXPECT_DOUBLE_EQ(other.Clouds()[0].Figures.FoEsMHz, plain);
 }
 
+// The 2 m bound on top counts only when a second 2 m path agrees with it. Under four 6 m bounds of
+// 14 to 17 MHz; each estimate is the highest counted bound plus the mean gap of the four highest.
+TEST(FoEsEstimate, ATop2mBoundCountsOnlyWhenAnother2mPathAgrees) {
+    const auto now = At(0, 5);
+    const struct {
+        std::vector<double> TwoMetres;
+        double FoEsMHz;
+    } cases[] = {
+        {{}, 17 + 3.0 / 3},
+        {{30}, 17 + 3.0 / 3},          // alone: a stray spot
+        {{30, 29.4}, 30 + 14.0 / 3},   // a second 2 m path agrees
+        {{30, 29.0}, 30 + 14.0 / 3},   // just within the agreement
+        {{30, 27}, 27 + 12.0 / 3},     // the second proves less: the top may be a stray
+        {{30, 31, 37}, 31 + 15.0 / 3}, // an implausible one takes no part
+        {{40, 39.5}, 17 + 3.0 / 3},    // agreeing, but both implausible
+    };
+    for (const auto& c : cases) {
+        std::vector<Path> paths;
+        const auto add = [&](int band, double bound) {
+            Path path;
+            path.BandMHz = band;
+            path.FoEsBoundMHz = bound;
+            path.LastSeen = now;
+            paths.push_back(path);
+        };
+        for (const double bound : {14.0, 15.0, 16.0, 17.0})
+            add(50, bound);
+        for (const double bound : c.TwoMetres)
+            add(144, bound);
+        std::vector<const Path*> pointers;
+        for (const Path& path : paths)
+            pointers.push_back(&path);
+        EXPECT_NEAR(EstimateFoEsMHz(pointers, now, 0), c.FoEsMHz, 1e-9)
+            << c.TwoMetres.size() << " 2 m paths, the first " << (c.TwoMetres.empty() ? 0 : c.TwoMetres[0]);
+    }
+}
+
+// The centre leans towards the paths that prove the most of their band: two midpoints 2° apart on
+// the equator, at 10° and 12° east, weighed by the square of each bound's share of its band's highest.
+TEST(CloudCentre, LeansTowardsThePathsThatProveTheMostOfTheirBand) {
+    const struct {
+        std::vector<std::tuple<double, int, double>> Paths; // longitude, band, bound
+        double Longitude;
+    } cases[] = {
+        {{{10, 50, 20}, {12, 50, 20}}, 11},                   // equal: halfway
+        {{{10, 50, 20}, {12, 50, 10}}, 10 + 2 * 0.25 / 1.25}, // half the bound, a quarter the weight
+        {{{10, 50, 20}, {12, 28, 10}}, 11},                   // each the highest on its band
+        {{{10, 50, 20}, {12, 50, 10}, {12, 28, 5}}, 10 + 2 * 1.25 / 2.25},
+    };
+    for (const auto& c : cases) {
+        std::vector<Path> paths;
+        for (const auto& [longitude, band, bound] : c.Paths) {
+            Path path;
+            path.Id = static_cast<int>(paths.size()) + 1;
+            path.Midpoint = {0, longitude};
+            path.BandMHz = band;
+            path.FoEsBoundMHz = bound;
+            paths.push_back(path);
+        }
+        std::vector<const Path*> pointers;
+        for (const Path& path : paths)
+            pointers.push_back(&path);
+        const CloudFigures cloud = DescribeCloud(1, pointers, At(0));
+        EXPECT_NEAR(cloud.Centre.Latitude, 0, 1e-9);
+        EXPECT_NEAR(cloud.Centre.Longitude, c.Longitude, 0.01) << c.Paths.size() << " paths";
+    }
+}
+
+// A cloud's figure counts the bounds of the window in full, while its trend falls once no path
+// proves as much again.
+TEST(EsEngine, OldBoundsKeepTheEstimateButLowerTheTrend) {
+    KnownCloud cloud({45.0, 10.0});
+    EsEngine engine = EngineFor();
+    for (int i = 0; i < 4; ++i)
+        engine.Feed(cloud.ProvingBound(50.313, 14 + i, At(0, 10 * i)));
+    const double proven = engine.Clouds()[0].Figures.FoEsMHz;
+    EXPECT_NEAR(proven, 17 + 3.0 / 3, 0.01);
+    for (int minute = 1; minute <= 14; ++minute) // weak paths only, which prove far less
+        engine.Feed(cloud.ProvingBound(50.313, 12, At(minute)));
+    const CloudFigures figures = engine.Clouds()[0].Figures;
+    EXPECT_EQ(figures.Paths, 18);
+    EXPECT_DOUBLE_EQ(figures.FoEsMHz, proven);
+    EXPECT_LT(figures.TrendMHzPerMinute, -0.05);
+    EXPECT_GT(figures.TrendMHzPerMinute, -0.2);
+}
+
 TEST(EsEngine, AnUntagged2mPathNeedsACloudThatMakesItPlausible) {
     KnownCloud cloud({45.0, 10.0});
     EsEngine engine = EngineFor();
