@@ -1,8 +1,10 @@
+#include <filesystem>
 #include <sstream>
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTreeWidget>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -121,6 +123,32 @@ TEST_F(PskReporterTest, ReportsBecomeLinesInTheTabsTheirPathChooses) {
     // The newest on top.
     EXPECT_THAT(Shown(0).substr(0, Shown(0).find('\n')), HasSubstr("I1QXC"));
     EXPECT_EQ(program->LiveSpots().SpotCount(), 3);
+}
+
+// Reports are spots for the Es engine too: three paths whose midpoints lie close together make
+// a cloud there, and for JO62QM it opens 6 m.
+TEST_F(PskReporterTest, ReportsWhosePathsMeetMakeAnEsCloud) {
+    WriteBytes(SettingsFile(), FirstRunFile("DL1ABC", "JO62QM") + PskReporterSection("on", "6m,4m"));
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(program->Mode(), SourceMode::PskReporter);
+    ASSERT_TRUE(WaitFor([&] { return Connected(); }));
+    Publish({Report("SP2NPX", "JO90wb", "F8KL", "JN23ne", 50137000, "6m"),
+             Report("YO2FQZ", "KN24xp", "F0TU", "IN98aa", 50103000, "6m"),
+             Report("9A2VWY", "JN83co", "DL3HK", "JO30aa", 70225000, "4m")});
+    ASSERT_TRUE(WaitFor([&] { return Window().Clouds().topLevelItemCount() == 1; }));
+    // Over northern Italy and the Alps, where the midpoints lie.
+    const std::string square = Window().Clouds().topLevelItem(0)->text(0).toStdString();
+    EXPECT_THAT(square, MatchesRegex("JN[56][67]"));
+    ASSERT_TRUE(WaitFor([&] { return Window().Alerts().isVisible(); }));
+    EXPECT_THAT(Window().Alerts().ShownTexts().front(), MatchesRegex(square + ": .*6 m confirmed.*"));
+
+    // And recorded, each behind its arrival time, as a cluster's spots are.
+    std::string recorded;
+    for (const auto& day : std::filesystem::directory_iterator(Folder() / "spots"))
+        recorded += FileBytes(day.path());
+    for (const char* spotter : {"F8KL", "F0TU", "DL3HK"})
+        EXPECT_THAT(recorded, MatchesRegex("(.|\n)*[0-9T:-]+Z DX de " + std::string(spotter) + ":(.|\n)*"))
+            << recorded;
 }
 
 TEST_F(PskReporterTest, RepeatsOfAPairAreMergedAndMalformedMessagesSkipped) {

@@ -129,6 +129,45 @@ TEST(MqttMode, PrintsEachReportLineWithItsTimeAndTellsTheConnectionUntilTerminat
     EXPECT_THAT(told[3], HasSubstr(" s (attempt 1)"));
 }
 
+// With --events the reports go into the Es engine at their own times, and only its events are
+// printed; at the end the clouds go and every alert ends.
+TEST(MqttMode, EventsComeFromTheReportsAtTheirOwnTimes) {
+    MosquittoBroker broker;
+    ASSERT_TRUE(broker.Running());
+    Analyse analyse({"--mqtt", "127.0.0.1:" + QString::number(broker.Port()), "--locator", "JO62QM",
+                     "--bands", "6m,4m", "--events"});
+    ASSERT_TRUE(analyse.WaitForErr("connected to"));
+    const auto report = [](const char* sender, const char* senderLocator, const char* receiver,
+                           const char* receiverLocator, double hz, const char* band, int minutes) {
+        FixtureReport r;
+        r.SenderCall = sender;
+        r.SenderLocator = senderLocator;
+        r.ReceiverCall = receiver;
+        r.ReceiverLocator = receiverLocator;
+        r.FrequencyHz = hz;
+        r.Band = band;
+        r.UnixTime = 1781440200 + 60LL * minutes; // 14 Jun 2026 12:30 UTC on
+        return ReportMessage(r);
+    };
+    ASSERT_TRUE(broker.Publish({report("SP2NPX", "JO90wb", "F8KL", "JN23ne", 50137000, "6m", 0),
+                                report("YO2FQZ", "KN24xp", "F0TU", "IN98aa", 50103000, "6m", 3),
+                                report("9A2VWY", "JN83co", "DL3HK", "JO30aa", 70225000, "4m", 6)}));
+    ASSERT_TRUE(WaitForEvent([&] {
+        return analyse.Out.find("\"State\":\"confirmed\"") != std::string::npos || !analyse.Running();
+    })) << analyse.Out;
+    EXPECT_EQ(analyse.Terminate(), 0);
+    const std::vector<std::string> events = Lines(analyse.Out);
+    ASSERT_FALSE(events.empty());
+    EXPECT_THAT(events.front(), HasSubstr("\"Event\":\"Cloud\""));
+    EXPECT_THAT(events.front(), HasSubstr("\"State\":\"new\""));
+    EXPECT_THAT(events.front(), HasSubstr("\"Time\":\"2026-06-14T12:3"));
+    // The reports' day, not the clock's: at the end the clouds go as their spots age.
+    for (const std::string& event : events)
+        EXPECT_THAT(event, HasSubstr("\"Time\":\"2026-06-14T12:")) << event;
+    EXPECT_THAT(analyse.Out, HasSubstr("\"State\":\"end\""));
+    EXPECT_THAT(events.back(), HasSubstr("\"State\":\"gone\""));
+}
+
 TEST(MqttMode, ABrokerThatIsNotThereYetIsTriedAgainUntilItAnswers) {
     MosquittoBroker broker;
     ASSERT_TRUE(broker.Running());
