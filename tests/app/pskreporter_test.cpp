@@ -36,18 +36,6 @@ std::string LineWith(const std::string& tabText, const std::string& call) {
     return {};
 }
 
-FixtureReport Report(const std::string& sender, const std::string& senderLocator, const std::string& receiver,
-                     const std::string& receiverLocator, double frequencyHz, const std::string& band) {
-    FixtureReport report;
-    report.SenderCall = sender;
-    report.SenderLocator = senderLocator;
-    report.ReceiverCall = receiver;
-    report.ReceiverLocator = receiverLocator;
-    report.FrequencyHz = frequencyHz;
-    report.Band = band;
-    return report;
-}
-
 class PskReporterTest : public ProgramTest {
 protected:
     void SetUp() override { ASSERT_TRUE(broker.Running()); }
@@ -90,13 +78,13 @@ TEST_F(PskReporterTest, ReportsBecomeLinesInTheTabsTheirPathChooses) {
         std::string Comment;
         bool InTab[4]; // All, VHF, 2m, Es
     } cases[] = {
-        {Report("EA7QXA", "IM78ab", "DL1QXA", "JO40aa", 50313000, "6m"),
+        {ReportOf("EA7QXA", "IM78ab", "DL1QXA", "JO40aa", 50313000, "6m"),
          "JO40AA<ES>IM78AB FT8 -12dB",
          {true, true, false, true}},
-        {Report("DK1QXB", "JO41ab", "DL1QXB", "JO40aa", 50313000, "6m"),
+        {ReportOf("DK1QXB", "JO41ab", "DL1QXB", "JO40aa", 50313000, "6m"),
          "JO40AA JO41AB FT8 -12dB",
          {true, true, false, false}},
-        {Report("I1QXC", "JN45aa", "F1QXC", "JN18aa", 144174000, "2m"),
+        {ReportOf("I1QXC", "JN45aa", "F1QXC", "JN18aa", 144174000, "2m"),
          "JN18AA<ES>JN45AA FT8 -12dB",
          {true, true, true, true}},
     };
@@ -104,7 +92,7 @@ TEST_F(PskReporterTest, ReportsBecomeLinesInTheTabsTheirPathChooses) {
     for (const auto& c : cases)
         sent.push_back(c.Sent);
     // Not subscribed to: a band left out of the settings.
-    sent.insert(sent.begin() + 1, Report("LU1QXD", "GF05aa", "PY1QXD", "GG87aa", 28074000, "10m"));
+    sent.insert(sent.begin() + 1, ReportOf("LU1QXD", "GF05aa", "PY1QXD", "GG87aa", 28074000, "10m"));
     Publish(sent);
     ASSERT_TRUE(WaitFor([&] { return program->Log().LineCount(0) == 3; }));
     QTest::qWait(50);
@@ -132,9 +120,9 @@ TEST_F(PskReporterTest, ReportsWhosePathsMeetMakeAnEsCloud) {
     ASSERT_TRUE(Start());
     ASSERT_EQ(program->Mode(), SourceMode::PskReporter);
     ASSERT_TRUE(WaitFor([&] { return Connected(); }));
-    Publish({Report("SP2NPX", "JO90wb", "F8KL", "JN23ne", 50137000, "6m"),
-             Report("YO2FQZ", "KN24xp", "F0TU", "IN98aa", 50103000, "6m"),
-             Report("9A2VWY", "JN83co", "DL3HK", "JO30aa", 70225000, "4m")});
+    Publish({ReportOf("SP2NPX", "JO90wb", "F8KL", "JN23ne", 50137000, "6m"),
+             ReportOf("YO2FQZ", "KN24xp", "F0TU", "IN98aa", 50103000, "6m"),
+             ReportOf("9A2VWY", "JN83co", "DL3HK", "JO30aa", 70225000, "4m")});
     ASSERT_TRUE(WaitFor([&] { return Window().Clouds().topLevelItemCount() == 1; }));
     // Over northern Italy and the Alps, where the midpoints lie.
     const std::string square = Window().Clouds().topLevelItem(0)->text(0).toStdString();
@@ -154,7 +142,7 @@ TEST_F(PskReporterTest, ReportsWhosePathsMeetMakeAnEsCloud) {
 TEST_F(PskReporterTest, RepeatsOfAPairAreMergedAndMalformedMessagesSkipped) {
     StartWithReports();
     ASSERT_TRUE(WaitFor([&] { return Connected(); }));
-    FixtureReport repeat = Report("EA7QXA", "IM78ab", "DL1QXA", "JO40aa", 50313000, "6m");
+    FixtureReport repeat = ReportOf("EA7QXA", "IM78ab", "DL1QXA", "JO40aa", 50313000, "6m");
     std::vector<MosquittoBroker::Message> messages;
     messages.push_back(ReportMessage(repeat));
     repeat.UnixTime += 60;
@@ -186,8 +174,8 @@ TEST_F(PskReporterTest, RepeatsOfAPairAreMergedAndMalformedMessagesSkipped) {
 TEST_F(PskReporterTest, TheStatusLineFollowsABrokerRestartAndAClickReconnectsAtOnce) {
     StartWithReports();
     ASSERT_TRUE(WaitFor([&] { return Connected(); }));
-    const FixtureReport before = Report("EA7QXA", "IM78ab", "DL1QXA", "JO40aa", 50313000, "6m");
-    Publish({before, Report("EA7QXB", "IM78ab", "DL1QXB", "JO40aa", 50313000, "6m")});
+    const FixtureReport before = ReportOf("EA7QXA", "IM78ab", "DL1QXA", "JO40aa", 50313000, "6m");
+    Publish({before, ReportOf("EA7QXB", "IM78ab", "DL1QXB", "JO40aa", 50313000, "6m")});
     ASSERT_TRUE(
         WaitFor([&] { return StatusText() == Broker() + " – 6m, 2m – 2 reports/min, last report 0 s ago"; }));
     time.Advance(3s);
@@ -214,7 +202,7 @@ TEST_F(PskReporterTest, TheStatusLineFollowsABrokerRestartAndAClickReconnectsAtO
     // What came before the loss stays, and a pair shown then is not shown again.
     FixtureReport again = before;
     again.UnixTime += 60;
-    Publish({again, Report("EA7QXC", "IM78ab", "DL1QXC", "JO40aa", 50313000, "6m")});
+    Publish({again, ReportOf("EA7QXC", "IM78ab", "DL1QXC", "JO40aa", 50313000, "6m")});
     ASSERT_TRUE(WaitFor([&] { return program->Log().LineCount(0) == 3; }));
     QTest::qWait(50);
     EXPECT_EQ(program->Log().LineCount(0), 3U);

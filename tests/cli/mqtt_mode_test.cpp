@@ -18,6 +18,7 @@ using testing::FixtureReport;
 using ::testing::HasSubstr;
 using testing::MosquittoBroker;
 using testing::ReportMessage;
+using testing::ReportOf;
 using ::testing::StartsWith;
 using testing::WaitForEvent;
 
@@ -139,13 +140,7 @@ TEST(MqttMode, EventsComeFromTheReportsAtTheirOwnTimes) {
     ASSERT_TRUE(analyse.WaitForErr("connected to"));
     const auto report = [](const char* sender, const char* senderLocator, const char* receiver,
                            const char* receiverLocator, double hz, const char* band, int minutes) {
-        FixtureReport r;
-        r.SenderCall = sender;
-        r.SenderLocator = senderLocator;
-        r.ReceiverCall = receiver;
-        r.ReceiverLocator = receiverLocator;
-        r.FrequencyHz = hz;
-        r.Band = band;
+        FixtureReport r = ReportOf(sender, senderLocator, receiver, receiverLocator, hz, band);
         r.UnixTime = 1781440200 + 60LL * minutes; // 14 Jun 2026 12:30 UTC on
         return ReportMessage(r);
     };

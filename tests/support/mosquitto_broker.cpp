@@ -138,6 +138,19 @@ bool MosquittoBroker::Publish(const std::vector<Message>& messages) const {
     return sent;
 }
 
+FixtureReport ReportOf(const std::string& sender, const std::string& senderLocator,
+                       const std::string& receiver, const std::string& receiverLocator, double frequencyHz,
+                       const std::string& band) {
+    FixtureReport report;
+    report.SenderCall = sender;
+    report.SenderLocator = senderLocator;
+    report.ReceiverCall = receiver;
+    report.ReceiverLocator = receiverLocator;
+    report.FrequencyHz = frequencyHz;
+    report.Band = band;
+    return report;
+}
+
 std::string ReportJson(const FixtureReport& report) {
     char json[1024];
     std::snprintf(json, sizeof json,

@@ -59,6 +59,11 @@ struct FixtureReport {
     std::string Band = "6m";
 };
 
+// A report of sender heard by receiver, the rest as above.
+FixtureReport ReportOf(const std::string& sender, const std::string& senderLocator,
+                       const std::string& receiver, const std::string& receiverLocator, double frequencyHz,
+                       const std::string& band);
+
 // The JSON message of the report, fields in the feed's order.
 std::string ReportJson(const FixtureReport& report);
 // The topic the feed publishes the report on: pskr/filter/v2/{band}/{mode}/{sc}/{rc}/{sl}/{rl}/...
