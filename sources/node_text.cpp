@@ -84,6 +84,16 @@ bool ContainsAny(std::string_view lower, const auto& markers) {
     return false;
 }
 
+// A request ends its line, perhaps with a ">": "Last login: Monday" in a welcome text asks for
+// nothing.
+bool EndsWithAny(std::string_view lower, const auto& markers) {
+    while (!lower.empty() && (lower.back() == '>' || lower.back() == ' '))
+        lower.remove_suffix(1);
+    for (const std::string_view marker : markers)
+        if (lower.ends_with(marker)) return true;
+    return false;
+}
+
 bool IsDigits(std::string_view text) {
     return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
 }
@@ -179,7 +189,7 @@ NodeLineKind ClassifyNodeLine(std::string_view line, std::string_view ownCall, b
     if (lower.find("reconnected as") != std::string::npos && lower.find("disconnected") != std::string::npos)
         return NodeLineKind::Reconnected;
     if (!loggedIn && ContainsAny(lower, RefusalMarkers)) return NodeLineKind::CallRefused;
-    if (!loggedIn && ContainsAny(lower, LoginMarkers)) return NodeLineKind::LoginRequest;
+    if (!loggedIn && EndsWithAny(lower, LoginMarkers)) return NodeLineKind::LoginRequest;
     if (IsNodePrompt(text, ownCall)) return NodeLineKind::Prompt;
     return NodeLineKind::Other;
 }

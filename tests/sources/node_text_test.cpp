@@ -39,6 +39,7 @@ TEST(AsksForLogin, KnowsTheRequestsOfEveryNodeKindInAnyCase) {
         {"Q1ABC de Q3ABC: login: is what it says", false}, // talk from another user
         {"To ALL de Q3ABC: please enter your call in the log", false},
         {"Hello Q1ABC, this is Q9NODE in Testville", false},
+        {"Last login: Mon Jan  4 09:12:33 2027 from Q9NODE\r\n", false}, // a welcome text's line
         {"logout", false},
         {"", false},
     };
