@@ -129,7 +129,9 @@ void Program::ConnectSignals() {
             DecodeBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
     });
     QObject::connect(&telnet_, &TelnetSession::spotLineReceived, &window_,
-                     [this](const std::string& line) { ShowTelnetSpot(line); });
+                     [this](const std::string& line, std::optional<std::chrono::sys_seconds> madeAt) {
+                         ShowTelnetSpot(line, madeAt);
+                     });
     QObject::connect(&telnet_, &TelnetSession::promptReceived, &window_, [this](const std::string& prompt) {
         // A prompt of no known kind (the login shown by the first spot) has no banner.
         if (!prompt.empty()) log_.AddNewest(BannerLines(prompt));
@@ -174,8 +176,8 @@ std::chrono::sys_seconds Program::Now() const {
     return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
 }
 
-void Program::ShowLiveSpot(const std::string& line) {
-    live_.ProcessLiveSpot(line, Now());
+void Program::ShowLiveSpot(const std::string& line, std::optional<std::chrono::sys_seconds> madeAt) {
+    live_.ProcessLiveSpot(line, madeAt.value_or(Now()));
 }
 
 // Every spot of every source comes here once, as it is shown.
@@ -184,9 +186,9 @@ void Program::SpotReceived(const LogLine& line) {
     RecordSpot(line);
 }
 
-void Program::ShowTelnetSpot(const std::string& line) {
+void Program::ShowTelnetSpot(const std::string& line, std::optional<std::chrono::sys_seconds> madeAt) {
     lastTelnetSpot_ = Now();
-    ShowLiveSpot(line);
+    ShowLiveSpot(line, madeAt);
     if (keeper_.Status().Now == TelnetStatus::Phase::LoggedIn) ShowTelnetStatus();
 }
 

@@ -9,9 +9,11 @@
 //     other text apart (sources/node_text.cpp) and cuts spot lines by the node's bytes.
 //  3. Each "DX de " line with a frequency above 0 leaves the session as spotLineReceived;
 //     the answers to history commands (a reconnect's gap fill, sh/fdx) leave it oldest first,
-//     without the spots shown already (sources/history_answers.cpp). TelnetKeeper
+//     without the spots shown already and each with the time it was made
+//     (sources/history_answers.cpp). TelnetKeeper
 //     reconnects the session after a loss (sources/telnet_keeper.cpp).
-//  4. Program::ShowLiveSpot stamps it with its arrival time and hands it to the
+//  4. Program::ShowLiveSpot stamps it with its arrival time (an answer's spot with the time
+//     it was made) and hands it to the
 //     LiveSpotProcessor (display/live_spot_processor.cpp), which queues it while another is
 //     being handled.
 //  5. LiveSpotLine (display/spot_lines.cpp) cuts it to the live layout and runs the
@@ -168,9 +170,9 @@ private:
 
     void ConnectSignals();
     std::chrono::sys_seconds Now() const;
-    void ShowLiveSpot(const std::string& line);
+    void ShowLiveSpot(const std::string& line, std::optional<std::chrono::sys_seconds> madeAt = std::nullopt);
     void SpotReceived(const LogLine& line);
-    void ShowTelnetSpot(const std::string& line);
+    void ShowTelnetSpot(const std::string& line, std::optional<std::chrono::sys_seconds> madeAt);
     std::chrono::sys_seconds ReplayArrival(const std::string& line,
                                            const std::optional<std::chrono::sys_seconds>& recorded);
     void ShowTelnetStatus();

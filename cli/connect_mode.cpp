@@ -39,11 +39,12 @@ ConnectMode::ConnectMode(const TelnetSettings& node, LivePrinter& printer,
                          std::function<void(int status)> quit, ConnectionClock clock)
     : node_(node), printer_(printer), clock_(clock), quit_(std::move(quit)), session_(clock),
       keeper_(session_, clock) {
-    QObject::connect(&session_, &TelnetSession::spotLineReceived, &session_, [this](const std::string& line) {
-        // Each spot as it comes, or the Es events it causes.
-        printer_.PrintLiveLine(line, clock_.UtcNow());
-        if (!printer_.OutputGood()) quit_(1);
-    });
+    QObject::connect(&session_, &TelnetSession::spotLineReceived, &session_,
+                     [this](const std::string& line, std::optional<std::chrono::sys_seconds> madeAt) {
+                         // Each spot as it comes, or the Es events it causes.
+                         printer_.PrintLiveLine(line, madeAt.value_or(clock_.UtcNow()));
+                         if (!printer_.OutputGood()) quit_(1);
+                     });
     QObject::connect(&keeper_, &TelnetKeeper::statusChanged, &keeper_,
                      [this](const TelnetStatus& status) { Tell(status); });
 }

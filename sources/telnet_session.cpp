@@ -252,14 +252,19 @@ void TelnetSession::OnNodeText(NodeLineKind kind, const std::string& line) {
     if (kind == NodeLineKind::CallRefused && refusal_.isEmpty()) refusal_ = words;
 }
 
-void TelnetSession::HandOn(const std::string& line) {
+void TelnetSession::HandOn(const std::string& line, std::optional<std::chrono::sys_seconds> madeAt) {
     answers_.Shown(line, clock_.UtcNow());
-    emit spotLineReceived(line);
+    emit spotLineReceived(line, madeAt);
 }
 
+// An answer's spots were made before it was asked for: each goes on with the time of its own
+// HHMMZ, so that the gap they fill is not taken as spots of now.
 void TelnetSession::HandOnAnswer(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines)
-        HandOn(line);
+    const std::chrono::sys_seconds now = clock_.UtcNow();
+    for (const std::string& line : lines) {
+        const std::optional<SpotIdentity> identity = IdentifySpotLine(line, now);
+        HandOn(line, identity ? std::optional(std::min(identity->TimeUtc, now)) : std::nullopt);
+    }
 }
 
 void TelnetSession::OnDisconnected() {

@@ -96,8 +96,9 @@ signals:
     void refused(const QString& reason);
     // Emitted for every chunk read from the socket: its text, telnet commands taken out.
     void chunkReceived(const QByteArray& text);
-    // Emitted once for each spot line, whole, decoded, bells removed.
-    void spotLineReceived(const std::string& line);
+    // Emitted once for each spot line, whole, decoded, bells removed. madeAt: for a spot of a
+    // history answer (the gap fill), the time it was made; none for a spot new now.
+    void spotLineReceived(const std::string& line, std::optional<std::chrono::sys_seconds> madeAt);
     // Emitted for the first prompt of a connection: the login is complete. Empty for a node
     // whose prompt is of no kind told apart, once its first spot has shown the login.
     void promptReceived(const std::string& prompt);
@@ -117,7 +118,7 @@ private:
     void OnSpotLine(const std::string& line);
     void ReadAvailable(QTcpSocket* socket);
     void Send(std::string_view text, std::optional<std::chrono::sys_seconds> notBefore);
-    void HandOn(const std::string& line);
+    void HandOn(const std::string& line, std::optional<std::chrono::sys_seconds> madeAt = std::nullopt);
     void HandOnAnswer(const std::vector<std::string>& lines);
     void EndConnection(const QString& reason);
     void DropSocket();

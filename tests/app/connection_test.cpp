@@ -198,7 +198,7 @@ TEST_F(ConnectionTest, AReconnectFillsTheGapWithoutShowingASpotTwice) {
     };
     node.SetHistory({history("QZ3CC", "2133"), history("QZ2BB", "2132"), history("QZ1AA", "2131"),
                      history("QZ0OO", "2129")});
-    NextAttempt();
+    time.Advance(10min); // back at 21:40
     ASSERT_TRUE(WaitFor([&] { return Shown(0).find("QZ3CC") != std::string::npos; }));
     QTest::qWait(200);
     const std::string shown = Shown(0);
@@ -206,6 +206,10 @@ TEST_F(ConnectionTest, AReconnectFillsTheGapWithoutShowingASpotTwice) {
         EXPECT_EQ(Count(shown, dx), 1U) << dx << "\n" << shown;
     EXPECT_EQ(shown.find("QZ0OO"), std::string::npos);   // from before the login
     EXPECT_LT(shown.find("QZ3CC"), shown.find("QZ2BB")); // newest on top
+    // The spot of the gap arrives at the time it was made, for the Es engine and the recording.
+    ASSERT_EQ(program->Log().Line(0, 0).Record.DXCall, "QZ3CC");
+    EXPECT_EQ(program->Log().Line(0, 0).ArrivalUtc,
+              std::chrono::sys_days{std::chrono::year{2026} / std::chrono::December / 18} + 21h + 33min);
     EXPECT_EQ(node.ReceivedLines(),
               (std::vector<std::string>{"DL1ABC", "set/width 80", "DL1ABC", "set/width 80", "sh/dx 30"}));
 }
