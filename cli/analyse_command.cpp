@@ -16,7 +16,7 @@
 #include "analysis/text.h"
 #include "cli/connect_mode.h"
 #include "cli/events_mode.h"
-#include "cli/map_picture.h"
+#include "cli/map_request.h"
 #include "cli/mqtt_mode.h"
 #include "cli/output_format.h"
 #include "cli/web_mode.h"
@@ -301,7 +301,7 @@ template <typename PrintLine> void ForEachLine(std::istream& in, PrintLine print
 } // namespace
 
 int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standardInput, std::ostream& out,
-                      std::ostream& err) {
+                      std::ostream& err, const MapDrawer& drawMap) {
     Options options;
     if (const auto error = ParseOptions(args, options)) {
         err << "velkaro-analyse: " << error->Message << " (see --help)\n";
@@ -357,10 +357,15 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
     const auto date =
         options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
     const std::vector<int> alertBands = options.AlertBands.value_or(DefaultAlertBandsMHz);
-    if (options.MapFile)
-        return WriteMapPicture({*options.MapFile, options.MapSize.value_or(DefaultPictureSize),
-                                AsciiUpper(options.Locator), options.WebColumns, date, alertBands, options.File},
-                               *in, err);
+    if (options.MapFile) {
+        if (!drawMap) {
+            err << "velkaro-analyse: this program draws no map\n";
+            return 1;
+        }
+        return drawMap({*options.MapFile, options.MapSize.value_or(DefaultPictureSize),
+                        AsciiUpper(options.Locator), options.WebColumns, date, alertBands, options.File},
+                       *in, err);
+    }
 
     if (options.Events)
         return RunEventsMode({AsciiUpper(options.Locator), options.WebColumns, date, alertBands, options.File},

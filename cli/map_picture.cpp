@@ -1,7 +1,6 @@
 #include "cli/map_picture.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <istream>
@@ -23,9 +22,6 @@ namespace velkaro {
 
 namespace {
 
-constexpr int MinPictureSide = 64;
-constexpr int MaxPictureSide = 6000;
-
 // Qt's own remarks (such as a missing XDG_RUNTIME_DIR) are no concern of a command-line user;
 // what goes wrong with the picture is reported by this program itself.
 void KeepSeriousQtMessages(QtMsgType type, const QMessageLogContext&, const QString& message) {
@@ -33,7 +29,7 @@ void KeepSeriousQtMessages(QtMsgType type, const QMessageLogContext&, const QStr
         std::fprintf(stderr, "velkaro-analyse: %s\n", qPrintable(message));
 }
 
-// Offscreen drawing needs a QGuiApplication; velkaro-analyse makes one only for this mode.
+// Offscreen drawing needs a QGuiApplication; it is made only for this mode.
 std::unique_ptr<QGuiApplication> MakeGuiApplication() {
     if (QCoreApplication::instance()) return nullptr;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -45,23 +41,6 @@ std::unique_ptr<QGuiApplication> MakeGuiApplication() {
 }
 
 } // namespace
-
-std::optional<PictureSize> ParsePictureSize(std::string_view text) {
-    const std::size_t x = text.find('x');
-    if (x == std::string_view::npos) return std::nullopt;
-    auto side = [](std::string_view digits) -> std::optional<int> {
-        int value = 0;
-        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
-            value < MinPictureSide || value > MaxPictureSide)
-            return std::nullopt;
-        return value;
-    };
-    const auto width = side(text.substr(0, x));
-    const auto height = side(text.substr(x + 1));
-    if (!width || !height) return std::nullopt;
-    return PictureSize{*width, *height};
-}
 
 std::optional<MapScene> MapSceneOfLines(std::istream& in, const MapPictureRequest& request,
                                         std::ostream& err) {

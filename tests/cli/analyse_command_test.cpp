@@ -1,8 +1,11 @@
 #include "cli/analyse_command.h"
 
+#include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -75,7 +78,9 @@ TEST(AnalyseCommand, RecordedLinesPrintAsTheBareLines) {
          EsSpot + "\r\n" + MsSpot + "\n",
          "2026-06-14T12:46:05Z " + EsSpot + "\r\n2026-06-14T12:51:40Z " + MsSpot + "\n"},
         {{"--locator", "JO40AA"}, EsSpot + "\n", EsSpot + "\n2026-06-14T12:47:00Z\n"},
-        {{"--columns", "web", "--locator", "JO40AA"}, webLine + "\n", "2026-06-14T12:46:05Z " + webLine + "\n"},
+        {{"--columns", "web", "--locator", "JO40AA"},
+         webLine + "\n",
+         "2026-06-14T12:46:05Z " + webLine + "\n"},
     };
     for (const Case& c : cases) {
         const Result bare = RunCommand(c.Args, c.Bare);
@@ -275,6 +280,82 @@ TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
         EXPECT_THAT(r.Err, HasSubstr(c.Message));
         EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
     }
+}
+
+// --map leaves the drawing to its caller's drawer, with the request as the options give it and
+// the input not yet read; refused options never reach it.
+TEST(AnalyseCommand, MapHandsTheCheckedRequestToTheDrawer) {
+    const std::string path = ::testing::TempDir() + "velkaro_analyse_map_spots.txt";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << MsSpot << "\n";
+    }
+    using std::chrono::year_month_day;
+    const auto today = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+    const auto june14 = std::chrono::sys_days(
+        year_month_day(std::chrono::year(2026), std::chrono::June, std::chrono::day(14)));
+    const struct {
+        std::vector<std::string> Args;
+        MapPictureRequest Expected;
+        std::string FirstLine;
+    } cases[] = {
+        {{"--map", "a.png", "--locator", "jo40aa"},
+         {"a.png", {1200, 900}, "JO40AA", false, today, {50, 70, 144}, "-"},
+         EsSpot},
+        {{"--locator=IO91vl", "--map=b.png", "--size", "320x240", "--columns", "web", "--date", "2026-06-14",
+          "--alert-bands", "144", path},
+         {"b.png", {320, 240}, "IO91VL", true, june14, {144}, path},
+         MsSpot},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args[1]);
+        std::optional<MapPictureRequest> got;
+        std::string firstLine;
+        const MapDrawer drawer = [&](const MapPictureRequest& request, std::istream& in, std::ostream& err) {
+            got = request;
+            std::getline(in, firstLine);
+            err << "drawn\n";
+            return 7;
+        };
+        std::istringstream in(EsSpot + "\n");
+        std::ostringstream out, err;
+        EXPECT_EQ(RunAnalyseCommand(c.Args, in, out, err, drawer), 7);
+        EXPECT_EQ(out.str(), "");
+        EXPECT_EQ(err.str(), "drawn\n");
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->PngFile, c.Expected.PngFile);
+        EXPECT_EQ(got->Size.WidthPx, c.Expected.Size.WidthPx);
+        EXPECT_EQ(got->Size.HeightPx, c.Expected.Size.HeightPx);
+        EXPECT_EQ(got->OwnLocator, c.Expected.OwnLocator);
+        EXPECT_EQ(got->WebColumns, c.Expected.WebColumns);
+        EXPECT_EQ(got->Date, c.Expected.Date);
+        EXPECT_EQ(got->AlertBandsMHz, c.Expected.AlertBandsMHz);
+        EXPECT_EQ(got->InputName, c.Expected.InputName);
+        EXPECT_EQ(firstLine, c.FirstLine);
+    }
+    std::remove(path.c_str());
+
+    bool called = false;
+    const MapDrawer drawer = [&](const MapPictureRequest&, std::istream&, std::ostream&) {
+        called = true;
+        return 0;
+    };
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--map", "a.png", "--locator", "XX99"},
+          {"--map", "a.png", "--locator", "JO40AA", "--size", "20x20"},
+          {"--map", "a.png", "--locator", "JO40AA", "/nonexistent/spots.txt"}}) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunAnalyseCommand(args, in, out, err, drawer), 2) << args.back();
+        const std::string message = err.str();
+        EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    }
+    EXPECT_FALSE(called);
+
+    // Without a drawer the command cannot draw: one line, status 1.
+    const Result none = RunCommand({"--map", "a.png", "--locator", "JO40AA"});
+    EXPECT_EQ(none.Status, 1);
+    EXPECT_EQ(none.Err, "velkaro-analyse: this program draws no map\n");
 }
 
 TEST(AnalyseCommand, HelpAndVersion) {

@@ -14,6 +14,7 @@ set(root "${DESTDIR}/usr")
 set(expected
     bin/velkaro
     bin/velkaro-analyse
+    libexec/velkaro/velkaro-map-picture
     share/applications/velkaro.desktop
     share/icons/hicolor/256x256/apps/velkaro.png
     share/icons/hicolor/48x48/apps/velkaro.png
@@ -101,4 +102,17 @@ endif()
 file(READ "${root}/share/man/man1/velkaro.1" page)
 if(NOT page MATCHES "^\\.TH VELKARO 1 " OR page MATCHES "@[A-Z_]+@")
     message(FATAL_ERROR "velkaro.1 is not a finished manual page")
+endif()
+
+# velkaro-analyse --map finds the installed velkaro-map-picture and draws without any display.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM --unset=DISPLAY --unset=WAYLAND_DISPLAY
+        ${root}/bin/velkaro-analyse --map ${DESTDIR}-map.png --size 64x64 --locator JO40AA -
+    INPUT_FILE /dev/null RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR NOT EXISTS "${DESTDIR}-map.png")
+    message(FATAL_ERROR "velkaro-analyse --map from the installed programs gave ${result}: ${errors}")
+endif()
+file(READ "${DESTDIR}-map.png" header LIMIT 24 HEX)
+file(REMOVE "${DESTDIR}-map.png")
+if(NOT header MATCHES "^89504e470d0a1a0a0000000d494844520000004000000040$")
+    message(FATAL_ERROR "velkaro-analyse --map from the installed programs drew no 64x64 PNG")
 endif()

@@ -41,6 +41,7 @@ file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE "${root}${PREFIX}" "
 set(expected
     bin/velkaro
     bin/velkaro-analyse
+    libexec/velkaro/velkaro-map-picture
     share/applications/velkaro.desktop
     share/icons/hicolor/256x256/apps/velkaro.png
     share/icons/hicolor/48x48/apps/velkaro.png
@@ -61,6 +62,11 @@ string(FIND "${page}" ".I ${PREFIX}/share/velkaro/TelnetDXCluster.txt\n" at)
 if(at LESS 0)
     message(FATAL_ERROR "velkaro.1 does not name ${PREFIX}/share/velkaro/TelnetDXCluster.txt")
 endif()
+file(READ "${root}${PREFIX}/share/man/man1/velkaro-analyse.1" page)
+string(FIND "${page}" ".I ${PREFIX}/libexec/velkaro/velkaro\\-map\\-picture\n" at)
+if(at LESS 0)
+    message(FATAL_ERROR "velkaro-analyse.1 does not name ${PREFIX}/libexec/velkaro/velkaro-map-picture")
+endif()
 
 execute_process(COMMAND appstreamcli validate --no-net "${root}${PREFIX}/share/metainfo/${METAINFO}"
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
@@ -78,3 +84,11 @@ foreach(program velkaro-analyse velkaro)
         message(FATAL_ERROR "${program} --version from the package gave ${result}: ${printed}${errors}")
     endif()
 endforeach()
+
+# velkaro-analyse --map finds velkaro-map-picture where the package puts it.
+execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=QT_QPA_PLATFORM --unset=DISPLAY --unset=WAYLAND_DISPLAY
+        "${root}${PREFIX}/bin/velkaro-analyse" --map "${WORK_DIR}/map.png" --size 64x64 --locator JO40AA -
+    INPUT_FILE /dev/null RESULT_VARIABLE result ERROR_VARIABLE errors)
+if(NOT result EQUAL 0 OR NOT EXISTS "${WORK_DIR}/map.png")
+    message(FATAL_ERROR "velkaro-analyse --map from the package gave ${result}: ${errors}")
+endif()

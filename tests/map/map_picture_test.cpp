@@ -252,5 +252,22 @@ TEST(MapPicture, BadRequestsEndWithOneLineAndStatus2Or1) {
     EXPECT_FALSE(QFile::exists(png));
 }
 
+// velkaro-analyse draws through velkaro-map-picture beside it; without it --map fails in one line.
+TEST(MapPicture, WithoutTheDrawingProgramMapEndsWithOneLineAndStatus1) {
+    QTemporaryDir folder;
+    const QString alone = folder.filePath("velkaro-analyse");
+    ASSERT_TRUE(QFile::copy(VELKARO_ANALYSE_BINARY, alone));
+    QProcess process;
+    process.start(alone, {"--map", folder.filePath("x.png"), "--locator", "JO40AA", "-"});
+    ASSERT_TRUE(process.waitForStarted(testing::EventGuardMs));
+    process.closeWriteChannel();
+    ASSERT_TRUE(process.waitForFinished(testing::EventGuardMs));
+    const std::string err = process.readAllStandardError().toStdString();
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_EQ(err, "velkaro-analyse: cannot run velkaro-map-picture, which draws the map: No such file or "
+                   "directory\n");
+    EXPECT_FALSE(QFile::exists(folder.filePath("x.png")));
+}
+
 } // namespace
 } // namespace velkaro
