@@ -8,7 +8,11 @@
 #include <system_error>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 namespace velkaro {
 
@@ -40,8 +44,13 @@ int ExecMapPictureProgram(char** argv, std::ostream& err) {
         for (char** arg = argv + 1; *arg; ++arg)
             args.push_back(*arg);
         args.push_back(nullptr);
-        // Windows has no exec that keeps the process; there it would be _spawnv and its status.
+#ifdef _WIN32
+        // Windows has no exec that keeps the process: the picture's program runs to its end.
+        const intptr_t status = _spawnv(_P_WAIT, path.c_str(), args.data());
+        if (status != -1) return static_cast<int>(status);
+#else
         execv(path.c_str(), args.data());
+#endif
         if (errno != ENOENT || error == ENOENT) error = errno;
     }
     err << "velkaro-analyse: cannot run " << MapPictureProgram
