@@ -68,22 +68,17 @@ std::string DecodeEntity(std::string_view text, const Entity& entity, std::size_
 std::string RemoveBellPairs(std::string_view text) {
     // Taking out the first pair again and again leaves every run of bells with one bell if it
     // was odd and none if even; runs never join. One pass does the same without the quadratic
-    // cost on a big chunk full of bells.
+    // cost on a big chunk full of bells, copying the text between the runs whole.
     std::string result;
     result.reserve(text.size());
-    std::size_t bells = 0;
-    for (char c : text) {
-        if (c == '\a') {
-            ++bells;
-            continue;
-        }
-        if (bells % 2 == 1)
-            result += '\a';
-        bells = 0;
-        result += c;
+    for (;;) {
+        const std::size_t run = text.find('\a');
+        result.append(text.substr(0, run));
+        if (run == std::string_view::npos) break;
+        const std::size_t runEnd = std::min(text.find_first_not_of('\a', run), text.size());
+        if ((runEnd - run) % 2 == 1) result += '\a';
+        text.remove_prefix(runEnd);
     }
-    if (bells % 2 == 1)
-        result += '\a';
     return result;
 }
 

@@ -36,7 +36,7 @@ private:
         std::string Line;
         std::chrono::sys_seconds Arrival;
     };
-    void Handle(const Pending& pending);
+    void Handle(std::string_view received, std::chrono::sys_seconds arrival);
 
     SpotLog& log_;
     SpotAnalyser& analyser_;

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <optional>
-#include <vector>
 
 #include "analysis/text.h"
 #include "display/line_preparation.h"
@@ -65,29 +64,36 @@ std::string RealignSpotLine(std::string_view bytes) {
     const std::string_view lineEnd = bytes.substr(keep);
     if (!body.starts_with(SpotPrefix)) return DecodeBytes(bytes);
 
-    std::string line(body);
-    if (const auto time = TimeAtEnd(body); time && *time > TimeOffset)
-        line =
+    // The time moved back to its column, when the node let the comment push it out.
+    std::string moved;
+    std::string_view line = body;
+    if (const auto time = TimeAtEnd(body); time && *time > TimeOffset) {
+        moved =
             std::string(body.substr(0, EndOf(NodeColumns::Comment))) + " " + std::string(body.substr(*time));
+        line = moved;
+    }
 
-    std::vector<std::string_view> fields;
+    std::array<std::string_view, FieldEnds.size() + 1> fields;
+    std::size_t fieldCount = 0;
     std::size_t start = 0;
     for (const std::size_t end : FieldEnds) {
         if (end >= line.size()) break;
-        fields.push_back(std::string_view(line).substr(start, end - start));
+        fields[fieldCount++] = line.substr(start, end - start);
         start = end;
     }
-    fields.push_back(std::string_view(line).substr(start));
+    fields[fieldCount++] = line.substr(start);
 
     std::string text;
-    for (std::size_t i = 0; i < fields.size(); ++i) {
+    text.reserve(line.size() + lineEnd.size());
+    for (std::size_t i = 0; i < fieldCount; ++i) {
         const std::string_view whole = WithoutCutCharacter(fields[i]);
         if (!IsValidUtf8(whole))
             return DecodeBytes(line) + std::string(lineEnd); // Windows-1252: a byte is a character
         text += whole;
-        if (i + 1 < fields.size()) text.append(fields[i].size() - CharCount(whole), ' ');
+        if (i + 1 < fieldCount) text.append(fields[i].size() - CharCount(whole), ' ');
     }
-    return text + std::string(lineEnd);
+    text += lineEnd;
+    return text;
 }
 
 } // namespace velkaro

@@ -21,9 +21,14 @@ bool IsBlank(std::string_view text) {
 // A line as the rest of the program reads it: a spot cut by its bytes into the node's
 // columns, anything else decoded; bell pairs out either way.
 std::string LineText(std::string_view bytes) {
-    const std::string withoutBells = RemoveBellPairs(bytes);
-    if (std::string_view(withoutBells).starts_with(SpotPrefix)) return RealignSpotLine(withoutBells);
-    return DecodeBytes(withoutBells);
+    // Nearly every line has no bell: it is read as it stands, without a copy.
+    std::string withoutBells;
+    if (bytes.find('\a') != std::string_view::npos) {
+        withoutBells = RemoveBellPairs(bytes);
+        bytes = withoutBells;
+    }
+    if (bytes.starts_with(SpotPrefix)) return RealignSpotLine(bytes);
+    return DecodeBytes(bytes);
 }
 
 } // namespace
@@ -42,12 +47,14 @@ void TelnetChunkProcessor::ProcessTelnetChunk(std::string_view bytes) {
         Take(line, false);
     // A node's login request has no line end, and some leave the prompt open too: the
     // partial line is looked at at once, and ends there when it is either.
-    const std::string partial = LineText(assembler_.Partial());
-    if (!loggedIn_ && AsksForLogin(partial)) {
-        if (handlers_.LoginRequested) handlers_.LoginRequested();
-        Take(assembler_.TakePartial(), true);
-    } else if (IsNodePrompt(partial, ownCall_)) {
-        Take(assembler_.TakePartial(), false);
+    if (!assembler_.Partial().empty()) {
+        const std::string partial = LineText(assembler_.Partial());
+        if (!loggedIn_ && AsksForLogin(partial)) {
+            if (handlers_.LoginRequested) handlers_.LoginRequested();
+            Take(assembler_.TakePartial(), true);
+        } else if (IsNodePrompt(partial, ownCall_)) {
+            Take(assembler_.TakePartial(), false);
+        }
     }
     HandlePendingLines();
 }
