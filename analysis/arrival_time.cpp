@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "analysis/text.h"
+
 namespace velkaro {
 
 namespace {
@@ -102,6 +104,16 @@ void ArrivalClock::Set(sys_seconds time) {
     day_ = floor<days>(time);
     latest_ = time;
     started_ = true;
+}
+
+sys_seconds ArrivalClock::ArrivalOf(const std::optional<sys_seconds>& recorded,
+                                    std::string_view spotTimeField) {
+    if (recorded) {
+        Set(*recorded);
+        return *recorded;
+    }
+    const std::optional<minutes> timeOfDay = ParseSpotTime(TrimSpaces(spotTimeField));
+    return timeOfDay ? At(*timeOfDay) : Latest();
 }
 
 } // namespace velkaro

@@ -41,6 +41,10 @@ public:
     std::chrono::sys_seconds At(std::chrono::minutes timeOfDay);
     // A line with a prefix puts the clock at its time.
     void Set(std::chrono::sys_seconds time);
+    // A line's arrival: its recorded time, else the time of day in its spot time field, else
+    // the latest so far.
+    std::chrono::sys_seconds ArrivalOf(const std::optional<std::chrono::sys_seconds>& recorded,
+                                       std::string_view spotTimeField);
     // The latest time so far (midnight of the first day before any); a line without a time of
     // its own arrives then.
     std::chrono::sys_seconds Latest() const { return latest_; }

@@ -11,7 +11,6 @@
 #include <QPushButton>
 
 #include "analysis/fields.h"
-#include "analysis/text.h"
 #include "display/line_preparation.h"
 
 // The telnet console's buttons and the file replay.
@@ -44,15 +43,9 @@ void Program::ReplaySpotFile() {
 
 std::chrono::sys_seconds Program::ReplayArrival(const std::string& line,
                                                 const std::optional<std::chrono::sys_seconds>& recorded) {
-    if (recorded) {
-        replayClock_.Set(*recorded);
-        return *recorded;
-    }
-    if (!IsTelnetSpotLine(line)) return replayClock_.Latest();
-    const std::string prepared = PrepareLiveLine(line);
-    const auto timeOfDay =
-        ParseSpotTime(TrimSpaces(CutField(prepared, ColumnOf(TelnetColumns, Field::SpotTime))));
-    return timeOfDay ? replayClock_.At(*timeOfDay) : replayClock_.Latest();
+    // Only a spot line has a time field of its own.
+    const std::string prepared = !recorded && IsTelnetSpotLine(line) ? PrepareLiveLine(line) : std::string();
+    return replayClock_.ArrivalOf(recorded, CutField(prepared, ColumnOf(TelnetColumns, Field::SpotTime)));
 }
 
 void Program::ShowReplayProgress(qint64 done, qint64 total) {

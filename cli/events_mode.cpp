@@ -95,12 +95,7 @@ RecordedSpotReader::Result RecordedSpotReader::Read(std::string_view line) {
     if (recorded.ArrivalTime) clock_.Set(*recorded.ArrivalTime);
     if (!AnalyseLine(DecodeBytes(recorded.Line), webColumns_, analyser_)) return {};
     const Spot& spot = analyser_.CurrentSpot();
-    std::chrono::sys_seconds arrival = clock_.Latest();
-    if (recorded.ArrivalTime)
-        arrival = *recorded.ArrivalTime;
-    else if (const auto timeOfDay = ParseSpotTime(TrimSpaces(spot.SpotTime)))
-        arrival = clock_.At(*timeOfDay);
-    return {MakeEngineSpot(spot, arrival), false};
+    return {MakeEngineSpot(spot, clock_.ArrivalOf(recorded.ArrivalTime, spot.SpotTime)), false};
 }
 
 void ReportBadArrivalTime(long lineNumber, std::string_view line, std::ostream& err) {

@@ -77,6 +77,16 @@ TEST(ArrivalClock, SpotTimesOnTheDayRollingOverAtMidnight) {
     EXPECT_EQ(clock.At(hours(10) + minutes(1)), Utc(2026, 7, 1, 10, 1, 0));
 }
 
+// A line's recorded time wins; without one its spot time counts, and without that the latest.
+TEST(ArrivalClock, ALinesArrivalIsItsRecordedTimeElseItsSpotTime) {
+    ArrivalClock clock(sys_days(year(2026) / 6 / 14));
+    EXPECT_EQ(clock.ArrivalOf(std::nullopt, "1246Z"), Utc(2026, 6, 14, 12, 46, 0));
+    EXPECT_EQ(clock.ArrivalOf(Utc(2026, 6, 20, 8, 0, 5), "1246Z"), Utc(2026, 6, 20, 8, 0, 5));
+    EXPECT_EQ(clock.ArrivalOf(std::nullopt, " 0802 "), Utc(2026, 6, 20, 8, 2, 0)); // on the recorded day
+    EXPECT_EQ(clock.ArrivalOf(std::nullopt, ""), Utc(2026, 6, 20, 8, 2, 0));
+    EXPECT_EQ(clock.ArrivalOf(std::nullopt, "12:46"), Utc(2026, 6, 20, 8, 2, 0));
+}
+
 TEST(ArrivalClock, TheFirstSpotKeepsTheGivenDayWhateverItsTime) {
     ArrivalClock late(sys_days(year(2026) / 6 / 14));
     EXPECT_EQ(late.At(hours(23) + minutes(59)), Utc(2026, 6, 14, 23, 59, 0));

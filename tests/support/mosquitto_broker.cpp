@@ -84,7 +84,7 @@ bool MosquittoBroker::Start() {
     QByteArray output;
     QDeadlineTimer guard(EventGuardMs);
     while (!guard.hasExpired() && process_->state() != QProcess::NotRunning) {
-        process_->waitForReadyRead(20);
+        process_->waitForReadyRead(static_cast<int>(guard.remainingTime()));
         output += process_->readAll();
         if (output.contains(" running")) return true;
     }
