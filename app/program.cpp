@@ -214,8 +214,11 @@ void Program::ShowConnectionFailure(const QString& reason) {
 
 void Program::ShowWebStage(WebRefreshStage stage, const std::string& failure) {
     // Each answer tells the feed, and so the pace it may be asked at.
-    if (stage != WebRefreshStage::Downloading && stage != WebRefreshStage::Calculating)
+    if (stage != WebRefreshStage::Downloading && stage != WebRefreshStage::Calculating) {
         web_.SetRefreshInterval(WebRefreshInterval());
+        const std::optional<FeedFormat> shown = webPage_.ShownFormat();
+        web_.SetMinimumGap(shown ? MinimumRequestGap(*shown) : std::chrono::seconds(0));
+    }
     const std::string url = FeedUrl();
     switch (stage) {
     case WebRefreshStage::Downloading:

@@ -11,12 +11,12 @@ namespace {
 
 constexpr TabSet AllTabs{true, true, true, true};
 
-int Ticks(std::chrono::seconds duration) {
+} // namespace
+
+int WebRefreshCycle::Ticks(std::chrono::seconds duration) {
     return static_cast<int>(
         std::clamp<std::chrono::seconds::rep>(duration.count(), 0, std::numeric_limits<int>::max()));
 }
-
-} // namespace
 
 WebRefreshCycle::WebRefreshCycle(SpotLog& log, SpotAnalyser& analyser, FetchPage fetch,
                                  std::function<void()> cancelFetch)
@@ -24,6 +24,12 @@ WebRefreshCycle::WebRefreshCycle(SpotLog& log, SpotAnalyser& analyser, FetchPage
 
 bool WebRefreshCycle::RefreshWebSpots() {
     if (running_ || waitTicks_ > 0) return false;
+    if (ticksSinceFetch_ < minimumGapTicks_) {
+        refreshAsked_ = true;
+        return false;
+    }
+    refreshAsked_ = false;
+    ticksSinceFetch_ = 0;
     running_ = true;
     const unsigned generation = ++generation_;
     Tell(WebRefreshStage::Downloading);
@@ -35,6 +41,7 @@ bool WebRefreshCycle::RefreshWebSpots() {
 
 void WebRefreshCycle::Stop() {
     waitTicks_ = 0;
+    refreshAsked_ = false;
     if (!running_) return;
     running_ = false;
     ++generation_;
@@ -44,8 +51,10 @@ void WebRefreshCycle::Stop() {
 void WebRefreshCycle::TimerTick() {
     ++refreshTickCount_;
     if (waitTicks_ > 0) --waitTicks_;
+    if (ticksSinceFetch_ < std::numeric_limits<int>::max()) ++ticksSinceFetch_;
     // A refresh due during the server's wait comes at its end.
-    if (refreshTickCount_ >= intervalTicks_ && waitTicks_ == 0) {
+    const bool askedAndAllowed = refreshAsked_ && ticksSinceFetch_ >= minimumGapTicks_;
+    if ((refreshTickCount_ >= intervalTicks_ || askedAndAllowed) && waitTicks_ == 0) {
         refreshTickCount_ = 0;
         RefreshWebSpots();
     }

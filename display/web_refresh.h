@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -54,7 +55,8 @@ enum class WebRefreshStage {
 // Responsible for the web source's display: every refresh interval it fetches the page,
 // analyses every line of it and replaces what the tabs show in one step. A refresh asked
 // for while one runs is dropped: the running one already brings the page of the moment. So
-// is one asked for while the server's wait (Retry-After) lasts.
+// is one asked for while the server's wait (Retry-After) lasts. One asked for sooner after
+// the last fetch than the feed allows comes once it allows.
 class WebRefreshCycle {
 public:
     // Starts fetching; done is called once with what came, unless the fetch is cancelled.
@@ -65,7 +67,7 @@ public:
     WebRefreshCycle& operator=(const WebRefreshCycle&) = delete;
 
     // Starts a refresh; false when one is already running or the server asked to wait (this
-    // one is then dropped).
+    // one is then dropped), or when the last fetch was too recent (this one then comes later).
     bool RefreshWebSpots();
     bool Running() const { return running_; }
     // Abandons a running refresh and the server's wait (the source is being stopped or switched).
@@ -79,6 +81,8 @@ public:
     // Ticks between timed refreshes; RefreshTicks unless set.
     void SetRefreshInterval(std::chrono::seconds interval);
     std::chrono::seconds RefreshInterval() const { return std::chrono::seconds(intervalTicks_); }
+    // The least time between the starts of two fetches, however refreshes are asked for.
+    void SetMinimumGap(std::chrono::seconds gap) { minimumGapTicks_ = Ticks(gap); }
     // When the timer starts the next refresh, as the ticks count.
     std::chrono::seconds NextRefreshIn() const;
 
@@ -89,6 +93,7 @@ public:
     std::function<void(const LogLine&)> OnNewSpot;
 
 private:
+    static int Ticks(std::chrono::seconds duration);
     void PageFetched(const WebPage& page);
     void Tell(WebRefreshStage stage, const std::string& failure = {});
 
@@ -99,6 +104,9 @@ private:
     int refreshTickCount_ = 0;
     int intervalTicks_ = RefreshTicks;
     int waitTicks_ = 0; // left of the server's wait
+    int minimumGapTicks_ = 0;
+    int ticksSinceFetch_ = std::numeric_limits<int>::max();
+    bool refreshAsked_ = false; // too soon after the last fetch: started once the gap has passed
     bool running_ = false;
     unsigned generation_ = 0; // tells a running refresh's fetch from a stopped one's
 };

@@ -21,6 +21,10 @@ std::chrono::seconds MinimumRefreshInterval(FeedFormat format) {
     return 60s;
 }
 
+std::chrono::seconds MinimumRequestGap(FeedFormat format) {
+    return format == FeedFormat::HamQthCsv ? MinimumRefreshInterval(format) : 0s;
+}
+
 std::chrono::seconds RefreshInterval(FeedFormat format, std::chrono::seconds wanted) {
     return std::max(wanted, MinimumRefreshInterval(format));
 }

@@ -15,6 +15,10 @@ inline constexpr std::chrono::seconds DefaultRefreshInterval{60};
 // minute, the pace its server has always seen.
 std::chrono::seconds MinimumRefreshInterval(FeedFormat format);
 
+// The least time between the starts of two requests, a click's too: HamQTH's 10 s. The
+// others are asked at once when the user clicks.
+std::chrono::seconds MinimumRequestGap(FeedFormat format);
+
 // The wanted interval, never below the feed's minimum.
 std::chrono::seconds RefreshInterval(FeedFormat format, std::chrono::seconds wanted);
 

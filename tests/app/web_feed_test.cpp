@@ -107,9 +107,13 @@ TEST_F(WebFeedTest, HamQthIsCreditedWhileItsDataIsShown) {
     ASSERT_EQ(program->Log().LineCount(0), 5U);
     EXPECT_EQ(StatusText(), "Listen to " + Site() + Credit);
 
-    // Its spots are still shown, so the credit stays.
+    // Its spots are still shown, so the credit stays. HamQTH asks for 10 s between requests:
+    // a click right after one comes when they have passed.
     web.Serve(CsvPath, HttpResponse::Page("gone", 404));
-    RefreshNow();
+    QTest::mouseClick(&Status(), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_EQ(web.RequestCount(CsvPath), 1);
+    ASSERT_TRUE(WaitFor([&] { return web.RequestCount(CsvPath) == 2 && !program->WebCycle().Running(); }));
     EXPECT_THAT(StatusText(), StartsWith("The spot feed at " + Site() + " answered HTTP 404"));
     EXPECT_THAT(StatusText(), EndsWith(Credit));
 }

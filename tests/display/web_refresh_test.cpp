@@ -223,6 +223,35 @@ TEST(WebRefresh, TheServersWaitHoldsBackEveryRefreshUntilItHasPassed) {
     EXPECT_TRUE(c.cycle.RefreshWebSpots());
 }
 
+// A feed that asks for 10 s between requests gets them however often the user clicks: a click
+// too soon after a fetch comes when the 10 s have passed, once however many clicks there were.
+TEST(WebRefresh, AClickTooSoonAfterAFetchComesWhenTheFeedsGapHasPassed) {
+    Cycle c;
+    c.cycle.SetMinimumGap(std::chrono::seconds(10));
+    c.Refresh({HfLine});
+    for (int tick = 1; tick <= 4; ++tick)
+        c.cycle.TimerTick();
+    EXPECT_FALSE(c.cycle.RefreshWebSpots());
+    EXPECT_FALSE(c.cycle.RefreshWebSpots());
+    for (int tick = 5; tick < 10; ++tick)
+        c.cycle.TimerTick();
+    EXPECT_EQ(c.fetches, 1);
+    c.cycle.TimerTick();
+    EXPECT_EQ(c.fetches, 2);
+    EXPECT_EQ(c.cycle.RefreshTickCount(), 0); // the timed refresh counts from this one
+    for (int tick = 1; tick <= 30; ++tick)
+        c.cycle.TimerTick();
+    EXPECT_EQ(c.fetches, 2);
+
+    // Once the gap has passed a click asks at once; stopping the source forgets a waiting click.
+    EXPECT_TRUE(c.cycle.RefreshWebSpots());
+    EXPECT_FALSE(c.cycle.RefreshWebSpots());
+    c.cycle.Stop();
+    for (int tick = 1; tick <= 20; ++tick) // still short of the timed refresh
+        c.cycle.TimerTick();
+    EXPECT_EQ(c.fetches, 3);
+}
+
 TEST(WebRefresh, ARefreshAskedForWhileOneRunsIsDropped) {
     Cycle c;
     c.hold = true;
