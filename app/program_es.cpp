@@ -18,7 +18,6 @@ constexpr auto EsClockInterval = std::chrono::seconds(15);
 // The bar and the list follow the engine at most this often: a busy opening changes the
 // clouds with nearly every spot.
 constexpr auto EsViewInterval = std::chrono::milliseconds(250);
-constexpr auto DefaultEsWindow = std::chrono::minutes(15);
 
 // The stored alert bands: "none" for none, anything unreadable for the default.
 std::vector<int> AlertBandsOf(const Settings& settings) {

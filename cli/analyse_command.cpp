@@ -20,6 +20,7 @@
 #include "cli/mqtt_mode.h"
 #include "cli/output_format.h"
 #include "cli/web_mode.h"
+#include "config/settings.h"
 #include "display/line_preparation.h"
 #include "display/render.h"
 #include "sources/pskreporter_options.h"
@@ -32,9 +33,10 @@ namespace {
 constexpr std::string_view Usage =
     "Usage: velkaro-analyse --locator LOC [--columns telnet|web] [--format text|ansi|json] [FILE]\n"
     "       velkaro-analyse --map PICTURE.png --locator LOC [--size 1200x900] [--columns telnet|web]\n"
-    "                       [--date YYYY-MM-DD] [--alert-bands 50,144] [FILE]\n"
+    "                       [--date YYYY-MM-DD] [--alert-bands 50,144] [--window MIN] [FILE]\n"
     "       velkaro-analyse --web URL [--once] --locator LOC [--format text|ansi|json]\n"
-    "       velkaro-analyse --events --locator LOC [--date YYYY-MM-DD] [--alert-bands 50,144] [FILE]\n"
+    "       velkaro-analyse --events --locator LOC [--date YYYY-MM-DD] [--alert-bands 50,144]\n"
+    "                       [--window MIN] [FILE]\n"
     "       velkaro-analyse --mqtt HOST:PORT [--bands 6m,2m] --locator LOC [--format text|ansi|json]\n"
     "       velkaro-analyse --connect HOST:PORT --call CALL --locator LOC [--format text|ansi|json]\n"
     "\n"
@@ -60,6 +62,8 @@ constexpr std::string_view Usage =
     "  --date DAY       with --map, or --events on a FILE: the UTC day (YYYY-MM-DD) of lines\n"
     "                   without an arrival time of their own (default today)\n"
     "  --alert-bands L  with --events or --map: the bands to alert on, such as 50,144 (default 50,70,144)\n"
+    "  --window MIN     with --events or --map: the minutes a path counts for its cloud, 5 to 60\n"
+    "                   (default 15)\n"
     "  --mqtt HOST:PORT follow the PSKreporter reception reports of an MQTT broker (the public\n"
     "                   one is mqtt.pskreporter.info:1883) and print each as a spot, until\n"
     "                   interrupted\n"
@@ -88,6 +92,7 @@ struct Options {
     bool Events = false;
     std::optional<std::chrono::sys_days> Date;
     std::optional<std::vector<int>> AlertBands;
+    std::optional<std::chrono::minutes> Window;
     std::optional<BrokerAddress> Mqtt;
     std::optional<std::vector<std::string>> Bands;
     std::optional<std::string> Connect; // HOST:PORT of a telnet node
@@ -167,6 +172,13 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
             options.AlertBands = bands ? ParseAlertBands(*bands) : std::nullopt;
             if (!options.AlertBands)
                 return UsageError{"--alert-bands must list bands of 28, 40, 50, 70, 144 MHz, such as 50,144"};
+        } else if (name == "--window") {
+            const auto minutes = takeValue();
+            options.Window = minutes ? StoredEsWindow(*minutes) : std::nullopt;
+            if (!options.Window)
+                return UsageError{"--window must be whole minutes from " +
+                                  std::to_string(MinEsWindowMinutes) + " to " +
+                                  std::to_string(MaxEsWindowMinutes)};
         } else if (name == "--mqtt") {
             const auto address = takeValue();
             options.Mqtt = address ? ParseBrokerAddress(*address) : std::nullopt;
@@ -193,8 +205,8 @@ std::optional<UsageError> ParseOptions(const std::vector<std::string>& args, Opt
     if (options.Once && !options.WebUrl) return UsageError{"--once needs --web"};
     if (options.WebUrl && fileGiven) return UsageError{"--web reads no FILE"};
     if (options.WebUrl && options.MapFile) return UsageError{"--web draws no map"};
-    if (!options.Events && !options.MapFile && (options.Date || options.AlertBands))
-        return UsageError{"--date and --alert-bands go with --events or --map"};
+    if (!options.Events && !options.MapFile && (options.Date || options.AlertBands || options.Window))
+        return UsageError{"--date, --alert-bands and --window go with --events or --map"};
     if (options.Events && options.FormatGiven)
         return UsageError{"--events writes JSON Lines; --format does not go with it"};
     if (options.Events && options.MapFile)
@@ -325,15 +337,18 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
     }
 
     // --events in a live mode: the engine's events of the spots as they come.
-    const std::optional<std::vector<int>> eventBands =
-        options.Events ? std::optional(options.AlertBands.value_or(DefaultAlertBandsMHz)) : std::nullopt;
+    const std::vector<int> alertBands = options.AlertBands.value_or(DefaultAlertBandsMHz);
+    const std::chrono::minutes window = options.Window.value_or(DefaultEsWindow);
+    const std::optional<EsEngineSettings> engineSettings =
+        options.Events ? std::optional(EsEngineSettings{AsciiUpper(options.Locator), window, alertBands})
+                       : std::nullopt;
     if (options.Connect)
         return RunConnectMode({*options.Connect, options.Call.value_or(""), AsciiUpper(options.Locator),
-                               options.Format, eventBands},
+                               options.Format, engineSettings},
                               out, err);
     if (options.WebUrl)
         return RunWebMode(
-            {*options.WebUrl, options.Once, AsciiUpper(options.Locator), options.Format, eventBands}, out,
+            {*options.WebUrl, options.Once, AsciiUpper(options.Locator), options.Format, engineSettings}, out,
             err);
 
     if (options.Mqtt)
@@ -341,7 +356,7 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
             {{options.Mqtt->Host, options.Mqtt->Port, options.Bands.value_or(DefaultPskReporterBands)},
              AsciiUpper(options.Locator),
              options.Format,
-             eventBands},
+             engineSettings},
             out, err);
 
     std::ifstream file;
@@ -356,20 +371,21 @@ int RunAnalyseCommand(const std::vector<std::string>& args, std::istream& standa
     }
     const auto date =
         options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
-    const std::vector<int> alertBands = options.AlertBands.value_or(DefaultAlertBandsMHz);
     if (options.MapFile) {
         if (!drawMap) {
             err << "velkaro-analyse: this program draws no map\n";
             return 1;
         }
         return drawMap({*options.MapFile, options.MapSize.value_or(DefaultPictureSize),
-                        AsciiUpper(options.Locator), options.WebColumns, date, alertBands, options.File},
+                        AsciiUpper(options.Locator), options.WebColumns, date, alertBands, options.File,
+                        window},
                        *in, err);
     }
 
     if (options.Events)
-        return RunEventsMode({AsciiUpper(options.Locator), options.WebColumns, date, alertBands, options.File},
-                             *in, out, err);
+        return RunEventsMode(
+            {AsciiUpper(options.Locator), options.WebColumns, date, alertBands, options.File, window}, *in,
+            out, err);
 
     LinePrinter printer(options, out);
     ForEachLine(*in, [&](std::string_view line) { printer.Print(line); });

@@ -102,7 +102,7 @@ int RunConnectMode(const ConnectModeOptions& options, std::ostream& out, std::os
             << "' is no node address: expected HOST:PORT such as dx.example.org:7300\n";
         return 2;
     }
-    LivePrinter printer(options.Format, options.OwnLocator, out, err, options.EventBandsMHz);
+    LivePrinter printer(options.Format, options.OwnLocator, out, err, options.Events);
     std::unique_ptr<ConnectMode> mode;
     return RunLiveMode([&](std::function<void(int)> quit) -> LivePrinter& {
         mode = std::make_unique<ConnectMode>(*node, printer, std::move(quit));

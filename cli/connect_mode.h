@@ -20,7 +20,7 @@ struct ConnectModeOptions {
     std::string Call;
     std::string OwnLocator; // checked already
     OutputFormat Format = OutputFormat::Text;
-    std::optional<std::vector<int>> EventBandsMHz{}; // --events: the Es engine's events instead of the spots
+    std::optional<EsEngineSettings> Events{}; // --events: the Es engine's events instead of the spots
 };
 
 // The host and the port of HOST:PORT; nothing when either is missing or the port is no number.

@@ -105,7 +105,7 @@ void ReportBadArrivalTime(long lineNumber, std::string_view line, std::ostream& 
 
 int RunEventsMode(const EventsOptions& options, std::istream& in, std::ostream& out, std::ostream& err) {
     RecordedSpotReader reader(options.Locator, options.WebColumns, options.Date);
-    EsEngine engine({options.Locator, std::chrono::minutes(15), options.AlertBandsMHz});
+    EsEngine engine({options.Locator, options.Window, options.AlertBandsMHz});
     std::string line;
     for (long number = 1; std::getline(in, line); ++number) {
         if (line.ends_with('\r')) line.pop_back();

@@ -11,6 +11,7 @@
 #include "analysis/spot_analyser.h"
 #include "propagation/band.h"
 #include "propagation/engine_spot.h"
+#include "propagation/es_engine.h"
 #include "propagation/es_event.h"
 
 namespace velkaro {
@@ -21,6 +22,7 @@ struct EventsOptions {
     std::chrono::sys_days Date; // of lines without an arrival time
     std::vector<int> AlertBandsMHz;
     std::string File; // for messages
+    std::chrono::minutes Window = DefaultEsWindow;
 };
 
 // Responsible for turning recorded lines into spots for the engine, as --events reads them:

@@ -20,10 +20,9 @@ std::chrono::sys_seconds UtcNow() {
 } // namespace
 
 LivePrinter::LivePrinter(OutputFormat format, const std::string& ownLocator, std::ostream& out,
-                         std::ostream& err, std::optional<std::vector<int>> eventBandsMHz)
+                         std::ostream& err, const std::optional<EsEngineSettings>& events)
     : format_(format), live_(TelnetColumns, ownLocator), web_(WebColumns, ownLocator), out_(out), err_(err) {
-    if (eventBandsMHz)
-        engine_.emplace(EsEngineSettings{ownLocator, std::chrono::minutes(15), *eventBandsMHz});
+    if (events) engine_.emplace(*events);
 }
 
 void LivePrinter::PrintLiveLine(std::string_view line, std::chrono::sys_seconds arrival) {

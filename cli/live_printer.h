@@ -17,12 +17,13 @@ namespace velkaro {
 
 // Responsible for what every live mode of velkaro-analyse prints: each spot line of the
 // source, analysed as it arrives, as one record in the chosen format on the output, and the
-// source's state as lines on the error stream. With alert bands (--events) the spots go into
-// the Es engine instead, and only its events are printed, as JSON Lines.
+// source's state as lines on the error stream. With --events the spots go into the Es engine
+// instead, and only its events are printed, as JSON Lines.
 class LivePrinter {
 public:
+    // With engine settings (--events) the spots go into an engine made with them.
     LivePrinter(OutputFormat format, const std::string& ownLocator, std::ostream& out, std::ostream& err,
-                std::optional<std::vector<int>> eventBandsMHz = std::nullopt);
+                const std::optional<EsEngineSettings>& events = std::nullopt);
 
     bool PrintsEvents() const { return engine_.has_value(); }
     // With events: the engine's time moves on, so that clouds go and alerts end when no spot

@@ -46,7 +46,7 @@ std::optional<MapScene> MapSceneOfLines(std::istream& in, const MapPictureReques
                                         std::ostream& err) {
     MapScene scene = SceneAround(request.OwnLocator);
     RecordedSpotReader reader(request.OwnLocator, request.WebColumns, request.Date);
-    EsEngine engine({request.OwnLocator, std::chrono::minutes(15), request.AlertBandsMHz});
+    EsEngine engine({request.OwnLocator, request.Window, request.AlertBandsMHz});
     std::string line;
     for (long number = 1; std::getline(in, line); ++number) {
         if (line.ends_with('\r')) line.pop_back();

@@ -30,6 +30,7 @@ struct MapPictureRequest {
     std::chrono::sys_days Date{};                          // of lines without an arrival time
     std::vector<int> AlertBandsMHz = DefaultAlertBandsMHz; // whose alerts aim the beam
     std::string InputName;                                 // for messages
+    std::chrono::minutes Window = DefaultEsWindow;         // the Es engine's
 };
 
 // What draws the picture of a --map request that passed every check, reading the lines from

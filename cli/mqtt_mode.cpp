@@ -78,7 +78,7 @@ std::optional<std::string> MqttStatusLine(const PskReporterStatus& before, const
 }
 
 int RunMqttMode(const MqttModeOptions& options, std::ostream& out, std::ostream& err) {
-    LivePrinter printer(options.Format, options.OwnLocator, out, err, options.EventBandsMHz);
+    LivePrinter printer(options.Format, options.OwnLocator, out, err, options.Events);
     std::unique_ptr<MqttFollower> follower;
     return RunLiveMode([&](std::function<void(int)> quit) -> LivePrinter& {
         follower = std::make_unique<MqttFollower>(options, printer, std::move(quit));

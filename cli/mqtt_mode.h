@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/output_format.h"
+#include "propagation/es_engine.h"
 #include "sources/pskreporter_client.h"
 #include "sources/pskreporter_keeper.h"
 
@@ -16,7 +17,7 @@ struct MqttModeOptions {
     PskReporterFeed Feed;
     std::string OwnLocator; // upper case
     OutputFormat Format = OutputFormat::Text;
-    std::optional<std::vector<int>> EventBandsMHz{}; // --events: the Es engine's events instead of the spots
+    std::optional<EsEngineSettings> Events{}; // --events: the Es engine's events instead of the spots
 };
 
 // The line the error stream gets when the connection's status changes from before to now:

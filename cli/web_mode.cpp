@@ -109,7 +109,7 @@ std::string FeedTrouble(const FeedFetch& fetch, const std::string& url) {
 }
 
 int RunWebMode(const WebModeOptions& options, std::ostream& out, std::ostream& err) {
-    LivePrinter printer(options.Format, options.OwnLocator, out, err, options.EventBandsMHz);
+    LivePrinter printer(options.Format, options.OwnLocator, out, err, options.Events);
     std::unique_ptr<WebPoll> poll;
     return RunLiveMode([&](std::function<void(int)> quit) -> LivePrinter& {
         poll = std::make_unique<WebPoll>(options, printer, std::move(quit));

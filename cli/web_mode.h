@@ -22,7 +22,7 @@ struct WebModeOptions {
     bool Once = false;      // one answer, then the end
     std::string OwnLocator; // upper case
     OutputFormat Format = OutputFormat::Text;
-    std::optional<std::vector<int>> EventBandsMHz{}; // --events: the Es engine's events instead of the spots
+    std::optional<EsEngineSettings> Events{}; // --events: the Es engine's events instead of the spots
 };
 
 // The wait before the feed is asked again: the pace its format allows at the default

@@ -15,10 +15,11 @@
 namespace velkaro {
 
 inline const std::vector<int> DefaultAlertBandsMHz{50, 70, 144};
+inline constexpr std::chrono::minutes DefaultEsWindow{15};
 
 struct EsEngineSettings {
     std::string OwnLocator; // four or six characters
-    std::chrono::minutes Window{15};
+    std::chrono::minutes Window = DefaultEsWindow;
     std::vector<int> AlertBandsMHz = DefaultAlertBandsMHz;
 };
 

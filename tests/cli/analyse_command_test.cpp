@@ -270,7 +270,9 @@ TEST(AnalyseCommand, BadUsageFailsWithOneLineAndStatusTwo) {
         {{"--locator", "JO40AA", "--web", "http://spots.example/", "--events", "--date", "2026-06-14"},
          "--date is for the lines of a FILE; live spots bring their own times"},
         {{"--locator", "JO40AA", "--alert-bands", "50", "a.txt"},
-         "--date and --alert-bands go with --events or --map"},
+         "--date, --alert-bands and --window go with --events or --map"},
+        {{"--locator", "JO40AA", "--window", "30", "a.txt"},
+         "--date, --alert-bands and --window go with --events or --map"},
     };
     for (const auto& c : cases) {
         const Result r = RunCommand(c.Args, EsSpot + "\n");
@@ -303,8 +305,8 @@ TEST(AnalyseCommand, MapHandsTheCheckedRequestToTheDrawer) {
          {"a.png", {1200, 900}, "JO40AA", false, today, {50, 70, 144}, "-"},
          EsSpot},
         {{"--locator=IO91vl", "--map=b.png", "--size", "320x240", "--columns", "web", "--date", "2026-06-14",
-          "--alert-bands", "144", path},
-         {"b.png", {320, 240}, "IO91VL", true, june14, {144}, path},
+          "--alert-bands", "144", "--window", "30", path},
+         {"b.png", {320, 240}, "IO91VL", true, june14, {144}, path, std::chrono::minutes(30)},
          MsSpot},
     };
     for (const auto& c : cases) {
@@ -331,6 +333,7 @@ TEST(AnalyseCommand, MapHandsTheCheckedRequestToTheDrawer) {
         EXPECT_EQ(got->Date, c.Expected.Date);
         EXPECT_EQ(got->AlertBandsMHz, c.Expected.AlertBandsMHz);
         EXPECT_EQ(got->InputName, c.Expected.InputName);
+        EXPECT_EQ(got->Window, c.Expected.Window);
         EXPECT_EQ(firstLine, c.FirstLine);
     }
     std::remove(path.c_str());

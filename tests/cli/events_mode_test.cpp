@@ -185,16 +185,22 @@ TEST(EventsMode, LinesWithoutArrivalTimeArriveAtTheirSpotTimeOnTheDateRollingOve
     const std::string input =
         SpotLine("DL1AA", 50.313, "EA7BB", comment(first), testing::At(11 * 60 + 58)) + "\n" +
         SpotLine("SM5AA", 50.313, "G4BB", comment(second), testing::At(12 * 60 + 2)) + "\n";
-    const Outcome run = Analyse("--events --locator JO40AA --date 2026-06-20", input);
-    ASSERT_EQ(run.Status, 0) << run.Err;
-    EXPECT_THAT(
-        run.Out,
-        StartsWith("{\"Event\":\"Cloud\",\"Time\":\"2026-06-20T23:58:00Z\",\"Cloud\":1,\"State\":\"new\""));
-    EXPECT_THAT(
-        run.Out,
-        HasSubstr("{\"Event\":\"Cloud\",\"Time\":\"2026-06-21T00:02:00Z\",\"Cloud\":2,\"State\":\"new\""));
-    // Gone a window after the last path.
-    EXPECT_THAT(run.Out, HasSubstr("\"Time\":\"2026-06-21T00:17:00Z\",\"Cloud\":2,\"State\":\"gone\""));
+    // Each cloud is gone a window after its last path: 15 minutes unless chosen.
+    const struct {
+        std::string Window;
+        std::string Gone;
+    } cases[] = {{"", "00:17"}, {" --window 5", "00:07"}, {" --window 60", "01:02"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Window);
+        const Outcome run = Analyse("--events --locator JO40AA --date 2026-06-20" + c.Window, input);
+        ASSERT_EQ(run.Status, 0) << run.Err;
+        EXPECT_THAT(run.Out, StartsWith("{\"Event\":\"Cloud\",\"Time\":\"2026-06-20T23:58:00Z\",\"Cloud\":1,"
+                                        "\"State\":\"new\""));
+        EXPECT_THAT(run.Out, HasSubstr("{\"Event\":\"Cloud\",\"Time\":\"2026-06-21T00:02:00Z\",\"Cloud\":2,"
+                                       "\"State\":\"new\""));
+        EXPECT_THAT(run.Out,
+                    HasSubstr("\"Time\":\"2026-06-21T" + c.Gone + ":00Z\",\"Cloud\":2,\"State\":\"gone\""));
+    }
 }
 
 TEST(EventsMode, BadInputFailsWithOneLineAndStatusTwo) {
@@ -209,8 +215,12 @@ TEST(EventsMode, BadInputFailsWithOneLineAndStatusTwo) {
         {"--events --locator JO40AA --date", "", "--date must be a day"},
         {"--events --locator JO40AA --alert-bands 145", good, "--alert-bands must list bands"},
         {"--events --locator JO40AA --alert-bands 50,", good, "--alert-bands must list bands"},
-        {"--locator JO40AA --alert-bands 50", good, "--date and --alert-bands go with --events"},
-        {"--locator JO40AA --date 2026-06-14", good, "--date and --alert-bands go with --events"},
+        {"--locator JO40AA --alert-bands 50", good, "--date, --alert-bands and --window go with --events"},
+        {"--locator JO40AA --date 2026-06-14", good, "--date, --alert-bands and --window go with --events"},
+        {"--events --locator JO40AA --window 4", good, "--window must be whole minutes from 5 to 60"},
+        {"--events --locator JO40AA --window 61", good, "--window must be whole minutes from 5 to 60"},
+        {"--events --locator JO40AA --window 7.5", good, "--window must be whole minutes"},
+        {"--events --locator JO40AA --window", "", "--window must be whole minutes"},
         {"--events --locator JO40AA --format json", good, "--format does not go with it"},
         {"--events", good, "--locator is required"},
         {"--events --locator JS58KH", good, "'JS58KH' is not a valid locator"},
