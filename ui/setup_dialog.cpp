@@ -113,7 +113,8 @@ SetupDialog::SetupDialog(QWidget* parent)
     QPalette problemPalette = nodeProblem_->palette();
     problemPalette.setColor(QPalette::WindowText, QColor(192, 0, 0));
     nodeProblem_->setPalette(problemPalette);
-    commands_->setPlaceholderText(QStringLiteral("set/width 80 on DXSpider nodes; lines separated by ;"));
+    commands_->setPlaceholderText(
+        QStringLiteral("set/width 80 on DXSpider nodes; lines separated by ; (a lone ; sends none)"));
     keepAlive_->setRange(1, 60);
     keepAlive_->setSuffix(QStringLiteral(" min"));
     auto* telnetLayout = new QGridLayout(telnetGroup_);
@@ -144,9 +145,8 @@ SetupDialog::SetupDialog(QWidget* parent)
     // One page for each source, one for the alerts and one for the recording: the dialog
     // stays as tall as its tallest page, whatever is added to the others.
     pages_->setObjectName(QStringLiteral("setupPages"));
-    for (QGroupBox* group :
-         std::initializer_list<QGroupBox*>{telnetGroup_, feedGroup_, pskReporterGroup_, alertGroup_,
-                                          recordingGroup_}) {
+    for (QGroupBox* group : std::initializer_list<QGroupBox*>{telnetGroup_, feedGroup_, pskReporterGroup_,
+                                                              alertGroup_, recordingGroup_}) {
         const QString title = group->title();
         group->setTitle({});
         group->setFlat(true);
