@@ -162,6 +162,8 @@ int BandSlot(int band) {
         return 3;
     case 144:
         return 4;
+    case 40:
+        return 5;
     default:
         return 0;
     }
@@ -622,7 +624,14 @@ void MapPainter::PaintPanels(QPainter& painter, const MapViewport& viewport) {
 
     // Legend: the MUF scale of the clouds and the colours of the bands.
     const double barWidth = 210;
-    const double legendWidth = barWidth + 28;
+    const struct {
+        std::optional<int> Band;
+        const char* Name;
+    } bands[] = {{28, "10 m"}, {40, "8 m"}, {50, "6 m"}, {70, "4 m"}, {144, "2 m"}};
+    double bandsWidth = 12 + 4;
+    for (const auto& band : bands)
+        bandsWidth += 17 + metrics.horizontalAdvance(band.Name) + 8;
+    const double legendWidth = std::max(barWidth + 28, bandsWidth);
     const double legendHeight = line * 4 + 36;
     const QRectF legend(8, height - legendHeight - 8, legendWidth, legendHeight);
     if (legend.top() > line * 2 + 24) {
@@ -651,17 +660,14 @@ void MapPainter::PaintPanels(QPainter& painter, const MapViewport& viewport) {
         }
         const double bandsTop = bar.bottom() + 22;
         painter.setFont(font);
-        const struct {
-            std::optional<int> Band;
-            const char* Name;
-        } bands[] = {{28, "10 m"}, {50, "6 m"}, {70, "4 m"}, {144, "2 m"}};
-        for (std::size_t i = 0; i < std::size(bands); ++i) {
-            const double x = legend.left() + 12 + 56 * static_cast<double>(i);
+        double x = legend.left() + 12;
+        for (const auto& band : bands) {
             const double y = bandsTop + line / 2;
-            painter.setPen(QPen(BandColour(bands[i].Band), 2.5));
-            painter.drawLine(QPointF(x, y), QPointF(x + 16, y));
+            painter.setPen(QPen(BandColour(band.Band), 2.5));
+            painter.drawLine(QPointF(x, y), QPointF(x + 14, y));
             painter.setPen(colours::Text);
-            painter.drawText(QPointF(x + 20, bandsTop + metrics.ascent()), bands[i].Name);
+            painter.drawText(QPointF(x + 17, bandsTop + metrics.ascent()), band.Name);
+            x += 17 + metrics.horizontalAdvance(band.Name) + 8;
         }
         const double y2 = bandsTop + line + 4;
         QPen dashed(colours::Text, 1.5);

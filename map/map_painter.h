@@ -90,7 +90,7 @@ private:
     PlaneLayers plane_;
     PixelLayers pixels_;
     Base base_;
-    QImage dotCache_[5]; // a midpoint's dot per band colour, drawn once
+    QImage dotCache_[6]; // a midpoint's dot per band colour, drawn once
 };
 
 } // namespace velkaro

@@ -46,6 +46,8 @@ QColor BandColour(std::optional<int> bandMHz) {
     switch (bandMHz.value_or(0)) {
     case 28:
         return QColor(156, 102, 40);
+    case 40:
+        return QColor(224, 128, 0);
     case 50:
         return QColor(28, 96, 204);
     case 70:

@@ -127,7 +127,7 @@ int ColourDistance(const QColor& a, const QColor& b) {
 // nearest to the colour of the path's band,
 TEST(MapPainter, DrawsAPathInItsBandColour) {
     const AzimuthalProjection projection(Own);
-    for (double mhz : {28.885, 50.11, 70.2, 144.3}) {
+    for (double mhz : {28.885, 40.68, 50.11, 70.2, 144.3}) {
         SCOPED_TRACE(mhz);
         MapScene scene = SceneAround(Own);
         MapPath path;
@@ -145,7 +145,7 @@ TEST(MapPainter, DrawsAPathInItsBandColour) {
         int nearestBand = 0;
         int nearest = 1000;
         for (int dy = -2; dy <= 2; ++dy)
-            for (int band : {28, 50, 70, 144}) {
+            for (int band : {28, 40, 50, 70, 144}) {
                 const int distance = ColourDistance(PixelAt(image, {on.X, on.Y + dy}), BandColour(band));
                 if (distance < nearest) {
                     nearest = distance;
