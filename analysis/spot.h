@@ -21,7 +21,7 @@ struct Spot {
     std::string RestText;
     std::string Locator1; // six characters, four plus "??" (square only), or empty
     std::string Locator2;
-    std::string Mode;     // "??", "ES", "MS", "TR", "EME", "SAT" or "MUF"
+    std::string Mode; // "??", "ES", "MS", "TR", "EME", "SAT" or "MUF"
 
     // Es path, written only for spots with two locators.
     std::string MidLocator;
@@ -32,6 +32,8 @@ struct Spot {
     double CriticalFrequency = 0.0; // MHz
     double Muf = 0.0;               // MHz
     double Fot = 0.0;               // MHz
+
+    bool operator==(const Spot&) const = default;
 };
 
 } // namespace velkaro

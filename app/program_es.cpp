@@ -101,7 +101,7 @@ void Program::FeedEngine(const LogLine& line, bool tell) {
     // A spot older than the window proves nothing about the clouds of now; the engine would
     // take it as arriving now.
     if (mode_ != SourceMode::File && line.ArrivalUtc < Now() - engine_->Settings().Window) return;
-    const std::vector<EsEvent> events = engine_->Feed(MakeEngineSpot(line.Record, line.ArrivalUtc));
+    const std::vector<EsEvent> events = engine_->Feed(MakeEngineSpot(line.Record(), line.ArrivalUtc));
     if (tell) TellEsEvents(events);
 }
 

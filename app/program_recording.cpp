@@ -42,8 +42,9 @@ void Program::RecordSpot(const LogLine& line) {
     // A web spot is recorded as the cluster line it stands for, so that the file replays through
     // the file source, which reads cluster lines, into the same spot; of a comment longer than the
     // telnet layout's, the first 30 characters (with the locators) are kept.
-    const std::optional<std::string> received =
-        line.Kind == LineKind::WebSpot ? ClusterLineOfWebLine(line.Received) : std::optional(line.Received);
+    const std::optional<std::string> received = line.Kind == LineKind::WebSpot
+                                                    ? ClusterLineOfWebLine(line.Received())
+                                                    : std::optional<std::string>(line.Received());
     if (!received) return;
     const std::optional<std::string> failure = recorder_.Record(*received, line.ArrivalUtc);
     if (!failure) return;

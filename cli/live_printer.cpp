@@ -35,13 +35,14 @@ void LivePrinter::PrintWebLine(std::string_view line, std::chrono::sys_seconds a
 
 void LivePrinter::Print(const LogLine& line) {
     if (engine_) {
-        PrintEvents(engine_->Feed(MakeEngineSpot(line.Record, line.ArrivalUtc)));
+        PrintEvents(engine_->Feed(MakeEngineSpot(line.Record(), line.ArrivalUtc)));
         return;
     }
     const std::vector<Piece> pieces = ShownPieces(line);
     OutputBlock block;
     // Plain is only a short cut for lines known to need no escaping; a live line is escaped.
-    AppendLine(block, {line.Record, line.EsPathComputed, line.Tabs, pieces, false, line.ArrivalUtc}, format_);
+    const Spot spot = line.Record();
+    AppendLine(block, {spot, line.EsPathComputed, line.Tabs, pieces, false, line.ArrivalUtc}, format_);
     out_ << block.Text();
     out_.flush(); // a reader at the other end of a pipe sees each spot as it comes
 }

@@ -19,11 +19,10 @@ LogLine Analysed(LineKind kind, SpotAnalyser& analyser, std::string_view receive
                  std::chrono::sys_seconds arrival) {
     LogLine line;
     line.Kind = kind;
-    line.Received = std::string(received);
-    line.Record = analyser.CurrentSpot();
-    line.OwnSquare = analyser.OwnLocator().substr(0, 4);
+    const Spot& spot = analyser.CurrentSpot();
+    line.SetTexts(received, spot, std::string_view(analyser.OwnLocator()).substr(0, 4));
     line.EsPathComputed = computed;
-    line.Tabs = TabRoute(line.Record);
+    line.Tabs = TabRoute(spot);
     line.ArrivalUtc = arrival;
     return line;
 }
@@ -31,8 +30,8 @@ LogLine Analysed(LineKind kind, SpotAnalyser& analyser, std::string_view receive
 // The text that was analysed, as the spot columns are written behind it.
 std::string SpotText(const LogLine& line) {
     if (line.Kind == LineKind::WebSpot)
-        return RebuildWebLine(DecodeWebLine(TrimSpaces(line.Received)), line.Record, WebColumns);
-    return PrepareLiveLine(line.Received);
+        return RebuildWebLine(DecodeWebLine(TrimSpaces(line.Received())), line.Record(), WebColumns);
+    return PrepareLiveLine(line.Received());
 }
 
 } // namespace
@@ -54,7 +53,7 @@ std::vector<LogLine> BannerLines(std::string_view prompt) {
     auto banner = [](std::string_view text) {
         LogLine line;
         line.Kind = LineKind::Banner;
-        line.Received = std::string(text);
+        line.SetTexts(text);
         line.Tabs = AllTabs;
         return line;
     };
@@ -67,7 +66,7 @@ std::vector<LogLine> BannerLines(std::string_view prompt) {
 LogLine NoticeLine(std::string_view text, TabSet tabs) {
     LogLine line;
     line.Kind = LineKind::Notice;
-    line.Received = std::string(text);
+    line.SetTexts(text);
     line.Tabs = tabs;
     return line;
 }
@@ -75,14 +74,14 @@ LogLine NoticeLine(std::string_view text, TabSet tabs) {
 std::vector<Piece> ShownPieces(const LogLine& line) {
     switch (line.Kind) {
     case LineKind::Banner:
-        return {{line.Received, BannerColour}};
+        return {{std::string(line.Received()), BannerColour}};
     case LineKind::Notice:
-        return {{line.Received, NormalColour}};
+        return {{std::string(line.Received()), NormalColour}};
     case LineKind::LiveSpot:
     case LineKind::WebSpot:
         break;
     }
-    std::vector<Piece> pieces = RenderSpotPieces(SpotText(line), line.Record, line.OwnSquare);
+    std::vector<Piece> pieces = RenderSpotPieces(SpotText(line), line.Record(), line.OwnSquare());
     pieces.pop_back(); // the line end: a tab line is one line by itself
     return pieces;
 }

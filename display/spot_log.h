@@ -26,14 +26,38 @@ enum class LineKind {
 
 // One line of the tabs, with everything known of it. What it shows is rendered from this
 // when it is shown (ShownPieces), so a held line costs its spot, not its spot and its text.
+// Its texts stand one after another in one buffer: tens of thousands of lines are held, and
+// a new line then writes, and the oldest frees, a few cache lines rather than a dozen strings.
 struct LogLine {
     LineKind Kind = LineKind::LiveSpot;
-    std::string Received;  // the line as received, line end and all; the text of the program's own lines
-    Spot Record;           // the spot as analysed; empty for the program's own lines
-    std::string OwnSquare; // the own locator's square when it was analysed
     bool EsPathComputed = false;
     TabSet Tabs{};
     std::chrono::sys_seconds ArrivalUtc{};
+
+    // The line as received, line end and all; the text of the program's own lines.
+    std::string_view Received() const { return Text(0); }
+    // The own locator's square when it was analysed.
+    std::string_view OwnSquare() const { return Text(1); }
+    // The spot as analysed; empty for the program's own lines.
+    Spot Record() const;
+    void SetTexts(std::string_view received, const Spot& record = {}, std::string_view ownSquare = {});
+
+private:
+    static constexpr std::size_t TextCount = 14; // the received line, the own square, the spot's 12
+    std::string_view Text(std::size_t index) const {
+        const std::uint32_t begin = index == 0 ? 0 : ends_[index - 1];
+        return std::string_view(texts_).substr(begin, ends_[index] - begin);
+    }
+
+    std::string texts_;
+    std::array<std::uint32_t, TextCount> ends_{};
+    float frequencyMHz_ = 0.0F;
+    double azimuth_ = 0.0;
+    double elevation_ = 0.0;
+    double ownMidDistance_ = 0.0;
+    double criticalFrequency_ = 0.0;
+    double muf_ = 0.0;
+    double fot_ = 0.0;
 };
 
 // Responsible for the lines the four tabs show: each line is held once, and every tab is

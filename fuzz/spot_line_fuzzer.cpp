@@ -239,9 +239,7 @@ public:
         // A held line shows again, from what it holds, exactly what was rendered.
         LogLine line;
         line.Kind = live_ ? LineKind::LiveSpot : LineKind::WebSpot;
-        line.Received = received;
-        line.Record = spot;
-        line.OwnSquare = own_.substr(0, 4);
+        line.SetTexts(received, spot, own_.substr(0, 4));
         line.Tabs = route;
         Check(ShownPieces(line) == std::vector<Piece>(pieces.begin(), pieces.end() - 1),
               "a held line shows the pieces it was rendered in", joined);

@@ -25,7 +25,7 @@ std::vector<MapPath> LogPaths::PathsOf(const SpotLog& log, int tab, const std::s
         const std::uint64_t number = log.LineNumber(tab, row);
         const auto known = known_.find(number);
         std::optional<MapPath> path =
-            known != known_.end() ? std::move(known->second) : MapPathOf(line.Record, ownLocator);
+            known != known_.end() ? std::move(known->second) : MapPathOf(line.Record(), ownLocator);
         if (path) path->Arrival = line.ArrivalUtc;
         if (path) paths.push_back(*path);
         held.emplace(number, std::move(path));

@@ -72,6 +72,8 @@ std::string RealignSpotLine(std::string_view bytes) {
             std::string(body.substr(0, EndOf(NodeColumns::Comment))) + " " + std::string(body.substr(*time));
         line = moved;
     }
+    // Nearly every line is ASCII: no field is cut inside a character or is short of columns.
+    if (IsAscii(line)) return std::string(line) + std::string(lineEnd);
 
     std::array<std::string_view, FieldEnds.size() + 1> fields;
     std::size_t fieldCount = 0;

@@ -207,7 +207,7 @@ TEST_F(ConnectionTest, AReconnectFillsTheGapWithoutShowingASpotTwice) {
     EXPECT_EQ(shown.find("QZ0OO"), std::string::npos);   // from before the login
     EXPECT_LT(shown.find("QZ3CC"), shown.find("QZ2BB")); // newest on top
     // The spot of the gap arrives at the time it was made, for the Es engine and the recording.
-    ASSERT_EQ(program->Log().Line(0, 0).Record.DXCall, "QZ3CC");
+    ASSERT_EQ(program->Log().Line(0, 0).Record().DXCall, "QZ3CC");
     EXPECT_EQ(program->Log().Line(0, 0).ArrivalUtc,
               std::chrono::sys_days{std::chrono::year{2026} / std::chrono::December / 18} + 21h + 33min);
     EXPECT_EQ(node.ReceivedLines(),

@@ -57,8 +57,8 @@ protected:
             const LogLine& line = program->Log().Line(0, row);
             // A line of the page that is no spot is not recorded.
             if (line.Kind != LineKind::LiveSpot && line.Kind != LineKind::WebSpot) continue;
-            if (!(line.Record.FrequencyMHz > 0)) continue;
-            const Spot& spot = line.Record;
+            if (!(line.Record().FrequencyMHz > 0)) continue;
+            const Spot spot = line.Record();
             spots.emplace_back(std::string(TrimSpaces(spot.DXCall)), spot.FrequencyMHz, spot.Locator1,
                                spot.Locator2, spot.Mode, spot.Muf, line.ArrivalUtc);
         }

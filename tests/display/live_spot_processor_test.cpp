@@ -52,9 +52,9 @@ TEST(LiveSpotProcessor, PutsTheNewestSpotOnTopOfTheTabsItIsRoutedTo) {
 
     // Each line keeps what came and what it was found to be.
     const LogLine& top = f.log.Line(0, 0);
-    EXPECT_EQ(top.Received, Hf + "\r\n"); // as it came
-    EXPECT_EQ(top.Record.DXCall, "VK2ABC");
-    EXPECT_FLOAT_EQ(top.Record.FrequencyMHz, 14.025F);
+    EXPECT_EQ(top.Received(), Hf + "\r\n"); // as it came
+    EXPECT_EQ(top.Record().DXCall, "VK2ABC");
+    EXPECT_FLOAT_EQ(top.Record().FrequencyMHz, 14.025F);
     EXPECT_EQ(top.ArrivalUtc, Arrival + std::chrono::seconds(5));
     EXPECT_TRUE(f.log.Line(3, 1).EsPathComputed);
     EXPECT_EQ(f.live.SpotCount(), 3);

@@ -18,6 +18,56 @@ LogLine Line(const std::string& text, TabSet tabs) {
     return NoticeLine(text, tabs);
 }
 
+TEST(LogLine, GivesBackTheLineTheSpotAndTheSquareItWasGiven) {
+    Spot full;
+    full.Spotter = "DL1ABC";
+    full.FrequencyMHz = 50.150F;
+    full.DXCall = "EA7XYZ";
+    full.Comment = "JO40AA<ES>IM76HM 559 tnx";
+    full.SpotTime = "1234Z";
+    full.TailField1 = "JO40";
+    full.TailField2 = "x";
+    full.RestText = " 559 tnx";
+    full.Locator1 = "JO40AA";
+    full.Locator2 = "IM76HM";
+    full.Mode = "ES";
+    full.MidLocator = "JN07RU";
+    full.FarLocator = "IM76HM";
+    full.Azimuth = 221.5;
+    full.Elevation = 3.25;
+    full.OwnMidDistance = 1012.0;
+    full.CriticalFrequency = 7.5;
+    full.Muf = 61.0;
+    full.Fot = 51.85;
+    Spot gaps; // empty texts between full ones
+    gaps.DXCall = "OH2ZZ";
+    gaps.Locator1 = "KP20";
+    gaps.Mode = "??";
+    gaps.FarLocator = "KP20LE";
+    const struct {
+        std::string Received;
+        Spot Record;
+        std::string OwnSquare;
+    } cases[] = {
+        {"DX de DL1ABC:    50150.0  EA7XYZ       JO40AA<ES>IM76HM 559 tnx      1234Z JO40\r\n", full, "JO40"},
+        {"DX de QX1AA:     50110.0  OH2ZZ        KP20                          0815Z\r\n", gaps, "JN58"},
+        {"Sorry - no Es-spots found !", Spot{}, ""},
+        {"", Spot{}, ""},
+    };
+    for (const auto& c : cases) {
+        LogLine line;
+        line.SetTexts(c.Received, c.Record, c.OwnSquare);
+        EXPECT_EQ(line.Received(), c.Received);
+        EXPECT_EQ(line.OwnSquare(), c.OwnSquare);
+        EXPECT_TRUE(line.Record() == c.Record) << c.Received;
+        const LogLine copy = line;
+        EXPECT_TRUE(copy.Record() == c.Record) << c.Received;
+        EXPECT_EQ(copy.Received(), c.Received);
+    }
+    EXPECT_TRUE(LogLine{}.Record() == Spot{});
+    EXPECT_EQ(NoticeLine("a notice", AllTabs).Received(), "a notice");
+}
+
 TEST(SpotLog, TheNewestLineStandsOnTopOfEveryTabItIsRoutedTo) {
     SpotLog log;
     log.AddNewest(Line("first", AllAndEs));

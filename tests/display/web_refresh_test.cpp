@@ -103,7 +103,7 @@ TEST(WebRefresh, DrawsEveryPageLineInPageOrderWithItsColoursIntoTheRoutedTabs) {
     // Each line keeps the time it was spotted.
     EXPECT_EQ(c.log.Line(0, 0).ArrivalUtc, Arrival);
     EXPECT_EQ(c.log.Line(0, 2).ArrivalUtc, Arrival - std::chrono::minutes(2));
-    EXPECT_EQ(c.log.Line(0, 0).Record.Spotter, "QX1AA");
+    EXPECT_EQ(c.log.Line(0, 0).Record().Spotter, "QX1AA");
     EXPECT_EQ(c.stages, (std::vector<WebRefreshStage>{WebRefreshStage::Downloading,
                                                       WebRefreshStage::Calculating, WebRefreshStage::Drawn}));
 }

@@ -51,7 +51,7 @@ struct WebSource {
             stages.push_back(stage);
             lastFailure = failure;
         };
-        cycle.OnNewSpot = [this](const LogLine& line) { received.push_back(line.Record.Spotter); };
+        cycle.OnNewSpot = [this](const LogLine& line) { received.push_back(line.Record().Spotter); };
     }
     explicit WebSource(const HttpTestServer& server)
         : WebSource(server.Url(PagePath + "?count=200&range=3")) {}
@@ -156,8 +156,8 @@ TEST(WebClusterRefresh, TheRedirectStatementAtTheTopIsRemoved) {
     WebSource web(server);
     web.Refresh();
     ASSERT_EQ(web.log.LineCount(0), 2U);
-    EXPECT_TRUE(web.log.Line(0, 0).Received.starts_with("QX7GG       50150.0"))
-        << web.log.Line(0, 0).Received;
+    EXPECT_TRUE(web.log.Line(0, 0).Received().starts_with("QX7GG       50150.0"))
+        << web.log.Line(0, 0).Received();
     EXPECT_THAT(web.Shown(0), Not(HasSubstr("setTimeout")));
     EXPECT_THAT(web.Shown(0), HasSubstr("QX7GG       50150.0    QZ8HH        JN11CK<ES>IO91VL 55 qsb"));
     EXPECT_TRUE(web.Shown(0).ends_with(HfShown));
