@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "propagation/cloud.h"
+#include "propagation/foes_estimate.h"
 
 namespace velkaro {
 
@@ -22,8 +23,11 @@ inline constexpr std::chrono::minutes AlertHold{12};
 // after the band opened. The engine instead carries its best estimate of foEs forward by the
 // estimate's own trend over PredictionHorizon, and predicts the opening when the own MUF of that
 // foEs reaches the band. It predicts only while the estimate rises by at least MinRisingTrend,
-// and only for a cloud with several paths from at least two spotters behind it.
-inline constexpr std::chrono::minutes PredictionHorizon{10};
+// and only for a cloud with several paths from at least two spotters behind it. The horizon reaches
+// well past the five minutes the user needs to turn the beam and call, because the estimate
+// trails the layer; a longer one alerts on clouds that stall below the band. The prediction never takes
+// foEs beyond MaxPlausibleFoEsMHz: a steep trend from a few new paths is no layer that strong.
+inline constexpr std::chrono::minutes PredictionHorizon{11};
 inline constexpr double MinRisingTrendMHzPerMinute = 0.2;
 inline constexpr int MinEarlyPaths = 3;
 inline constexpr int MinEarlySpotters = 2;
