@@ -14,7 +14,7 @@ std::chrono::sys_seconds EndTime(const ActiveAlert& alert) {
 
 double PredictedFoEsMHz(const CloudFigures& cloud) {
     const double minutes = std::chrono::duration<double, std::ratio<60>>(PredictionHorizon).count();
-    return cloud.FoEsMHz + std::max(0.0, cloud.TrendMHzPerMinute) * minutes;
+    return std::min(cloud.FoEsMHz + std::max(0.0, cloud.TrendMHzPerMinute) * minutes, MaxPlausibleFoEsMHz);
 }
 
 AlertBoard::Change AlertBoard::Evaluate(int cloudId, int bandMHz, const AlertEvidence& evidence,

@@ -233,7 +233,7 @@ void EsEngine::EvaluateAlerts(const CloudTracker::Cloud& cloud, int ownSquarePat
         evidence.Predicted = predicts && predicted.OwnMufMHz >= band;
         const double kept = band * (1 - AlertHysteresis);
         evidence.StillReaches = now.OwnMufMHz >= kept;
-        evidence.StillPredicted = predicted.OwnMufMHz >= kept;
+        evidence.StillPredicted = predicted.OwnMufMHz >= band * (1 - EarlyHysteresis);
         evidence.OwnSquare = ownSquare && ownSquare->BandMHz == band;
         switch (alerts_.Evaluate(cloud.Id, band, evidence, now_)) {
         case AlertBoard::Change::Early:

@@ -182,6 +182,58 @@ TEST(FoEsEstimate, ATop2mBoundCountsOnlyWhenAnother2mPathAgrees) {
     }
 }
 
+TEST(Prediction, CarriesTheEstimateForwardByItsRiseButNotBeyondAPlausibleLayer) {
+    const double horizon = std::chrono::duration<double, std::ratio<60>>(PredictionHorizon).count();
+    const struct {
+        double FoEsMHz;
+        double TrendMHzPerMinute;
+        double PredictedMHz;
+    } cases[] = {
+        {20, 0.5, 20 + 0.5 * horizon},
+        {20, 0, 20},
+        {20, -0.8, 20},                 // a falling layer is not predicted lower than it is now
+        {30, 1.5, MaxPlausibleFoEsMHz}, // a steep rise stops at what a layer plausibly reaches
+    };
+    for (const auto& c : cases) {
+        CloudFigures cloud;
+        cloud.FoEsMHz = c.FoEsMHz;
+        cloud.TrendMHzPerMinute = c.TrendMHzPerMinute;
+        EXPECT_DOUBLE_EQ(PredictedFoEsMHz(cloud), c.PredictedMHz) << c.FoEsMHz << " " << c.TrendMHzPerMinute;
+    }
+}
+
+// An alert is kept on the weaker evidence and ends AlertHold after that last held, whichever
+// tier it is in; an early alert kept short of its prediction is not raised again.
+TEST(AlertBoard, KeepsAnAlertOnWeakerEvidenceAndEndsItAHoldAfterThatFails) {
+    AlertEvidence predicted, reaches, stillPredicted, stillReaches, nothing;
+    predicted.Predicted = predicted.StillPredicted = true;
+    reaches.Reaches = reaches.StillReaches = true;
+    stillPredicted.StillPredicted = true;
+    stillReaches.StillReaches = true;
+    const struct {
+        std::vector<AlertEvidence> Steps; // one a minute from minute 0
+        AlertTier Tier;
+        int FailsAtMinute;
+    } cases[] = {
+        {{predicted, stillPredicted, stillPredicted, nothing}, AlertTier::Early, 3},
+        {{predicted, nothing, stillPredicted, nothing}, AlertTier::Early, 3},
+        {{predicted, reaches, stillReaches, stillPredicted}, AlertTier::Confirmed, 3},
+        {{reaches, nothing}, AlertTier::Confirmed, 1},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        AlertBoard board;
+        for (std::size_t minute = 0; minute < c.Steps.size(); ++minute)
+            board.Evaluate(7, 144, c.Steps[minute], At(static_cast<int>(minute)));
+        ASSERT_EQ(board.All().size(), 1u) << i;
+        EXPECT_EQ(board.All().begin()->second.Tier, c.Tier) << i;
+        EXPECT_EQ(board.NextEnd(), At(c.FailsAtMinute) + AlertHold) << i;
+        EXPECT_TRUE(board.EndDue(At(c.FailsAtMinute) + AlertHold - std::chrono::seconds(1)).empty()) << i;
+        EXPECT_EQ(board.EndDue(At(c.FailsAtMinute) + AlertHold).size(), 1u) << i;
+        EXPECT_TRUE(board.All().empty()) << i;
+    }
+}
+
 // The centre leans towards the paths that prove the most of their band: two midpoints 2° apart on
 // the equator, at 10° and 12° east, weighed by the square of each bound's share of its band's highest.
 TEST(CloudCentre, LeansTowardsThePathsThatProveTheMostOfTheirBand) {
