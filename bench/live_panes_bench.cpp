@@ -19,7 +19,9 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -98,6 +100,18 @@ private:
     std::array<QPlainTextEdit*, TabCount> edits_{};
 };
 
+// Counts the paint events of the views, so that a frame's cost is shared by the spots it shows.
+class FrameCounter : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++Count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -164,14 +178,28 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     const long rssBefore = PeakRssKiB();
 
-    // Per spot: its own processing plus its share of the repaint after its slice.
+    // Per spot: its own processing plus its share of the returns to the event loop up to the
+    // frame that first shows it. The views paint at most every 40 ms, some 18,000 spots at this
+    // pace, so a frame charged to the slice it came after would make whichever window holds one
+    // look slow.
+    FrameCounter frames;
+    for (QAbstractScrollArea* view : window.findChildren<QAbstractScrollArea*>())
+        view->viewport()->installEventFilter(&frames);
     std::vector<double> perSpot;
     double seconds = 0;
     double repaintSeconds = 0;
+    double unshared = 0;        // event loop time since the last frame, microseconds
+    std::size_t frameStart = 0; // the first spot no frame has shown yet
+    int framesSeen = frames.Count;
+    const auto shareOut = [&] {
+        for (std::size_t s = frameStart; s < perSpot.size(); ++s)
+            perSpot[s] += unshared / static_cast<double>(perSpot.size() - frameStart);
+        frameStart = perSpot.size();
+        unshared = 0;
+    };
     for (std::size_t first = 0; first < lineCount; first += LinesPerSlice) {
         const std::vector<std::string> slice = nextSlice(std::min(LinesPerSlice, lineCount - first));
         const auto sliceBegin = Clock::now();
-        const std::size_t sliceStart = perSpot.size();
         for (const std::string& line : slice) {
             const auto before = live.SpotCount();
             const auto t0 = Clock::now();
@@ -184,10 +212,13 @@ int main(int argc, char** argv) {
         const double repaint = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
         seconds += std::chrono::duration<double>(Clock::now() - sliceBegin).count();
         repaintSeconds += repaint / 1e6;
-        const std::size_t spots = perSpot.size() - sliceStart;
-        for (std::size_t s = sliceStart; s < perSpot.size(); ++s)
-            perSpot[s] += repaint / static_cast<double>(spots);
+        unshared += repaint;
+        if (frames.Count != framesSeen && perSpot.size() > frameStart) {
+            framesSeen = frames.Count;
+            shareOut();
+        }
     }
+    if (perSpot.size() > frameStart) shareOut();
 
     if (perSpot.size() < 2 * Window) {
         std::fprintf(stderr, "too few spots (%zu) for the comparison\n", perSpot.size());
