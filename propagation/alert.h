@@ -14,9 +14,10 @@ namespace velkaro {
 enum class AlertTier { Early, Confirmed };
 
 // An alert stays while what raised it holds, and ends only after it has failed for this long:
-// every flap would be another alert for the user. Spots of an opening come in bursts with gaps of
-// several minutes as the layer wobbles, so a shorter hold ends and raises alerts inside one opening.
-inline constexpr std::chrono::minutes AlertHold{12};
+// every flap would be another alert for the user. A longer hold (12 min) would ride out more of
+// the gaps between an opening's bursts of spots, but keeps a confirmed alert and its beam on a
+// cloud long after it has moved out of the own station's reach.
+inline constexpr std::chrono::minutes AlertHold{8};
 
 // The early tier: the per-path bounds come in low (most paths are longer than the skip distance)
 // and late (a band is spotted only once it is open), so the highest bound alone would alert
