@@ -111,7 +111,7 @@ TEST_F(WebFeedTest, HamQthIsCreditedWhileItsDataIsShown) {
     // a click right after one comes when they have passed.
     web.Serve(CsvPath, HttpResponse::Page("gone", 404));
     QTest::mouseClick(&Status(), Qt::LeftButton);
-    QTest::qWait(100);
+    EXPECT_FALSE(program->WebCycle().Running()); // a fetch would have started with the click
     EXPECT_EQ(web.RequestCount(CsvPath), 1);
     ASSERT_TRUE(WaitFor([&] { return web.RequestCount(CsvPath) == 2 && !program->WebCycle().Running(); }));
     EXPECT_THAT(StatusText(), StartsWith("The spot feed at " + Site() + " answered HTTP 404"));
