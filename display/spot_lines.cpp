@@ -28,9 +28,9 @@ LogLine Analysed(LineKind kind, SpotAnalyser& analyser, std::string_view receive
 }
 
 // The text that was analysed, as the spot columns are written behind it.
-std::string SpotText(const LogLine& line) {
+std::string SpotText(const LogLine& line, const Spot& record) {
     if (line.Kind == LineKind::WebSpot)
-        return RebuildWebLine(DecodeWebLine(TrimSpaces(line.Received())), line.Record(), WebColumns);
+        return RebuildWebLine(DecodeWebLine(TrimSpaces(line.Received())), record, WebColumns);
     return PrepareLiveLine(line.Received());
 }
 
@@ -81,7 +81,8 @@ std::vector<Piece> ShownPieces(const LogLine& line) {
     case LineKind::WebSpot:
         break;
     }
-    std::vector<Piece> pieces = RenderSpotPieces(SpotText(line), line.Record(), line.OwnSquare());
+    const Spot record = line.Record();
+    std::vector<Piece> pieces = RenderSpotPieces(SpotText(line, record), record, line.OwnSquare());
     pieces.pop_back(); // the line end: a tab line is one line by itself
     return pieces;
 }

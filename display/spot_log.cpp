@@ -3,49 +3,32 @@
 namespace velkaro {
 
 void LogLine::SetTexts(std::string_view received, const Spot& record, std::string_view ownSquare) {
-    const std::array<std::string_view, TextCount> texts{
-        received,        ownSquare,         record.Spotter,    record.DXCall,    record.Comment,
-        record.SpotTime, record.TailField1, record.TailField2, record.RestText,  record.Locator1,
-        record.Locator2, record.Mode,       record.MidLocator, record.FarLocator};
-    std::size_t length = 0;
-    for (const std::string_view text : texts)
-        length += text.size();
+    std::size_t length = received.size() + ownSquare.size();
+    for (const auto text : SpotTexts)
+        length += (record.*text).size();
     texts_.clear();
     texts_.reserve(length);
-    for (std::size_t index = 0; index < TextCount; ++index) {
-        texts_ += texts[index];
-        ends_[index] = static_cast<std::uint32_t>(texts_.size());
-    }
+    std::size_t index = 0;
+    const auto append = [&](std::string_view text) {
+        texts_ += text;
+        ends_[index++] = static_cast<std::uint32_t>(texts_.size());
+    };
+    append(received);
+    append(ownSquare);
+    for (const auto text : SpotTexts)
+        append(record.*text);
     frequencyMHz_ = record.FrequencyMHz;
-    azimuth_ = record.Azimuth;
-    elevation_ = record.Elevation;
-    ownMidDistance_ = record.OwnMidDistance;
-    criticalFrequency_ = record.CriticalFrequency;
-    muf_ = record.Muf;
-    fot_ = record.Fot;
+    for (std::size_t i = 0; i < SpotFigures.size(); ++i)
+        figures_[i] = record.*SpotFigures[i];
 }
 
 Spot LogLine::Record() const {
     Spot spot;
-    spot.Spotter = Text(2);
+    for (std::size_t i = 0; i < SpotTexts.size(); ++i)
+        spot.*SpotTexts[i] = Text(2 + i);
     spot.FrequencyMHz = frequencyMHz_;
-    spot.DXCall = Text(3);
-    spot.Comment = Text(4);
-    spot.SpotTime = Text(5);
-    spot.TailField1 = Text(6);
-    spot.TailField2 = Text(7);
-    spot.RestText = Text(8);
-    spot.Locator1 = Text(9);
-    spot.Locator2 = Text(10);
-    spot.Mode = Text(11);
-    spot.MidLocator = Text(12);
-    spot.FarLocator = Text(13);
-    spot.Azimuth = azimuth_;
-    spot.Elevation = elevation_;
-    spot.OwnMidDistance = ownMidDistance_;
-    spot.CriticalFrequency = criticalFrequency_;
-    spot.Muf = muf_;
-    spot.Fot = fot_;
+    for (std::size_t i = 0; i < SpotFigures.size(); ++i)
+        spot.*SpotFigures[i] = figures_[i];
     return spot;
 }
 

@@ -43,7 +43,15 @@ struct LogLine {
     void SetTexts(std::string_view received, const Spot& record = {}, std::string_view ownSquare = {});
 
 private:
-    static constexpr std::size_t TextCount = 14; // the received line, the own square, the spot's 12
+    // The spot's texts and figures, in the order they are kept.
+    static constexpr std::array SpotTexts{&Spot::Spotter,  &Spot::DXCall,     &Spot::Comment,
+                                          &Spot::SpotTime, &Spot::TailField1, &Spot::TailField2,
+                                          &Spot::RestText, &Spot::Locator1,   &Spot::Locator2,
+                                          &Spot::Mode,     &Spot::MidLocator, &Spot::FarLocator};
+    static constexpr std::array SpotFigures{&Spot::Azimuth,           &Spot::Elevation, &Spot::OwnMidDistance,
+                                            &Spot::CriticalFrequency, &Spot::Muf,       &Spot::Fot};
+    // The received line, the own square, then the spot's texts.
+    static constexpr std::size_t TextCount = 2 + SpotTexts.size();
     std::string_view Text(std::size_t index) const {
         const std::uint32_t begin = index == 0 ? 0 : ends_[index - 1];
         return std::string_view(texts_).substr(begin, ends_[index] - begin);
@@ -52,12 +60,7 @@ private:
     std::string texts_;
     std::array<std::uint32_t, TextCount> ends_{};
     float frequencyMHz_ = 0.0F;
-    double azimuth_ = 0.0;
-    double elevation_ = 0.0;
-    double ownMidDistance_ = 0.0;
-    double criticalFrequency_ = 0.0;
-    double muf_ = 0.0;
-    double fot_ = 0.0;
+    std::array<double, SpotFigures.size()> figures_{};
 };
 
 // Responsible for the lines the four tabs show: each line is held once, and every tab is

@@ -11,12 +11,12 @@ namespace {
 
 constexpr TabSet AllTabs{true, true, true, true};
 
-} // namespace
-
-int WebRefreshCycle::Ticks(std::chrono::seconds duration) {
+int Ticks(std::chrono::seconds duration) {
     return static_cast<int>(
         std::clamp<std::chrono::seconds::rep>(duration.count(), 0, std::numeric_limits<int>::max()));
 }
+
+} // namespace
 
 WebRefreshCycle::WebRefreshCycle(SpotLog& log, SpotAnalyser& analyser, FetchPage fetch,
                                  std::function<void()> cancelFetch)
@@ -62,6 +62,10 @@ void WebRefreshCycle::TimerTick() {
 
 void WebRefreshCycle::SetRefreshInterval(std::chrono::seconds interval) {
     intervalTicks_ = std::max(Ticks(interval), 1);
+}
+
+void WebRefreshCycle::SetMinimumGap(std::chrono::seconds gap) {
+    minimumGapTicks_ = Ticks(gap);
 }
 
 std::chrono::seconds WebRefreshCycle::NextRefreshIn() const {

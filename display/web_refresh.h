@@ -82,7 +82,7 @@ public:
     void SetRefreshInterval(std::chrono::seconds interval);
     std::chrono::seconds RefreshInterval() const { return std::chrono::seconds(intervalTicks_); }
     // The least time between the starts of two fetches, however refreshes are asked for.
-    void SetMinimumGap(std::chrono::seconds gap) { minimumGapTicks_ = Ticks(gap); }
+    void SetMinimumGap(std::chrono::seconds gap);
     // When the timer starts the next refresh, as the ticks count.
     std::chrono::seconds NextRefreshIn() const;
 
@@ -93,7 +93,6 @@ public:
     std::function<void(const LogLine&)> OnNewSpot;
 
 private:
-    static int Ticks(std::chrono::seconds duration);
     void PageFetched(const WebPage& page);
     void Tell(WebRefreshStage stage, const std::string& failure = {});
 
