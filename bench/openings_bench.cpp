@@ -48,6 +48,7 @@ struct Totals {
     int Openings = 0;
     int ShortOpenings = 0;
     int Led = 0;
+    int LedBeforeOpening = 0; // also 5 min before the own station's opening began
     int Detected = 0;
     int Unspotted = 0; // openings without a single 2 m spot through their cloud before they ended
     int DetectedSpotted = 0;
@@ -143,23 +144,28 @@ void MeasureOpenings(const OpeningScenario& scenario, const std::vector<AlertSpa
         ++totals.Openings;
         const SyntheticCloud& cloud = CloudOf(scenario, opening.CloudId);
 
-        // The first 2 m spot through this cloud since its last opening, else the opening itself.
+        // The first 2 m spot through this cloud since its last opening, if it came while the opening
+        // lasted; else the opening itself.
         sys_seconds firstSpot = opening.Start;
         bool spotted = false;
         for (const CloudSpot& spot : scenario.CloudSpots)
             if (spot.CloudId == opening.CloudId && spot.BandMHz == AlertBand && spot.Arrival > after) {
-                firstSpot = std::min(firstSpot, spot.Arrival);
                 spotted = spot.Arrival <= opening.End + minutes(1);
+                if (spotted) firstSpot = spot.Arrival;
                 break;
             }
         totals.Unspotted += !spotted;
-        const sys_seconds needed = firstSpot - LeadNeeded;
         std::optional<double> lead;
+        bool beforeOpening = false;
         bool detected = false;
         for (const AlertSpan& span : spans) {
-            if (span.Start <= needed && span.End > needed &&
-                Points(positions, span.CloudId, cloud, needed, LeadPointingKm))
+            const auto alertedAt = [&](sys_seconds needed) {
+                return span.Start <= needed && span.End > needed &&
+                       Points(positions, span.CloudId, cloud, needed, LeadPointingKm);
+            };
+            if (alertedAt(firstSpot - LeadNeeded))
                 lead = std::max(lead.value_or(0), Minutes(span.Start, firstSpot));
+            beforeOpening = beforeOpening || alertedAt(std::min(firstSpot, opening.Start) - LeadNeeded);
             if (span.ConfirmedAt && *span.ConfirmedAt <= opening.End + minutes(1) &&
                 span.End >= opening.Start &&
                 Points(positions, span.CloudId, cloud, std::max(*span.ConfirmedAt, opening.Start),
@@ -170,6 +176,7 @@ void MeasureOpenings(const OpeningScenario& scenario, const std::vector<AlertSpa
             ++totals.Led;
             totals.LeadMinutes.push_back(*lead);
         }
+        totals.LedBeforeOpening += beforeOpening;
         totals.Detected += detected;
         totals.DetectedSpotted += detected && spotted;
     }
@@ -255,6 +262,7 @@ void Add(Totals& to, const Totals& from) {
     to.Openings += from.Openings;
     to.ShortOpenings += from.ShortOpenings;
     to.Led += from.Led;
+    to.LedBeforeOpening += from.LedBeforeOpening;
     to.Detected += from.Detected;
     to.Unspotted += from.Unspotted;
     to.DetectedSpotted += from.DetectedSpotted;
@@ -306,6 +314,8 @@ int Run(int scenarios, std::uint32_t seed) {
                 "median %.0f min"
                 " (target >= 70 %%: %s)\n",
                 lead, totals.Led, totals.Openings, medianLead, verdict(leadMet));
+    std::printf("              %5.1f %%  also >= 5 min before the own station's opening began\n",
+                Percent(totals.LedBeforeOpening, totals.Openings));
     std::printf("detection     %5.1f %%  %d of %d openings confirmed while open (target >= 90 %%: %s)\n",
                 detection, totals.Detected, totals.Openings, verdict(detectionMet));
     std::printf(

@@ -22,31 +22,35 @@ double AgeMinutes(const Path& path, std::chrono::sys_seconds now) {
 // paths near the skip distance come close to foEs: longer ones on the same band meet the layer at
 // a flatter angle and prove less, so even the highest bound falls short, by about as much as the
 // bounds below it are spaced. The estimate adds to the highest bound the mean gap between the
-// SpacingBounds highest. Before that, 2 m bounds above MaxPlausibleFoEsMHz are dropped, and a 2 m
-// bound on top is dropped too, so that one stray 2 m spot (meteor scatter, a wrong locator) cannot
-// lift a cloud on its own, unless the next bound is another 2 m path within TwoMetreAgreementMHz:
-// two 2 m paths proving the same layer are no stray. A cloud of a single 2 m path keeps its bound.
+// SpacingBounds highest, and never goes beyond MaxPlausibleFoEsMHz. Before that, 2 m bounds above
+// MaxPlausibleFoEsMHz are dropped, and a 2 m bound on top is dropped too, so that one stray 2 m
+// spot (meteor scatter, a wrong locator) cannot lift a cloud on its own, unless its spotter said ES
+// or the next bound is another 2 m path within TwoMetreAgreementMHz: two 2 m paths proving the
+// same layer are no stray. A cloud of a single 2 m path keeps its bound.
 double EstimateFoEsMHz(const std::vector<const Path*>& paths, std::chrono::sys_seconds now,
                        double fadeMHzPerMinute) {
     struct Bound {
         double MHz;
         bool Is2m;
+        bool TaggedEs;
     };
     std::vector<Bound> bounds;
     for (const Path* path : paths) {
         const bool is2m = path->BandMHz == 144;
         if (is2m && path->FoEsBoundMHz > MaxPlausibleFoEsMHz) continue;
-        bounds.push_back({path->FoEsBoundMHz - fadeMHzPerMinute * AgeMinutes(*path, now), is2m});
+        bounds.push_back(
+            {path->FoEsBoundMHz - fadeMHzPerMinute * AgeMinutes(*path, now), is2m, path->Mode == "ES"});
     }
     std::sort(bounds.begin(), bounds.end(), [](const Bound& a, const Bound& b) { return a.MHz > b.MHz; });
     const bool topAgreed =
         bounds.size() > 1 && bounds[1].Is2m && bounds[0].MHz - bounds[1].MHz <= TwoMetreAgreementMHz;
-    if (bounds.size() > 1 && bounds.front().Is2m && !topAgreed) bounds.erase(bounds.begin());
+    if (bounds.size() > 1 && bounds.front().Is2m && !bounds.front().TaggedEs && !topAgreed)
+        bounds.erase(bounds.begin());
     if (bounds.empty()) return 0;
     const std::size_t k = std::min(bounds.size(), SpacingBounds);
     const double highest = bounds.front().MHz;
     const double gap = k < 2 ? 0 : (highest - bounds[k - 1].MHz) / static_cast<double>(k - 1);
-    return std::max(0.0, highest + gap);
+    return std::clamp(highest + gap, 0.0, MaxPlausibleFoEsMHz);
 }
 
 double TrendMHzPerMinute(const std::deque<FoEsSample>& history, std::chrono::sys_seconds now) {

@@ -128,12 +128,22 @@ TEST(EsEngine, OneStray2mPathDoesNotLiftACloud) {
     for (int i = 0; i < 4; ++i)
         engine.Feed(cloud.ProvingBound(50.313, 14 + i, At(0, i)));
     const double before = engine.Clouds()[0].Figures.FoEsMHz;
-    engine.Feed(cloud.ProvingBound(144.300, 30, At(0, 3)));
+    const auto untagged = [&](double mhz, double boundMHz) {
+        return cloud.Through(mhz, SkipDistanceKm(mhz, boundMHz), At(0, 3), "");
+    };
+    engine.Feed(untagged(144.300, 30));
     EXPECT_DOUBLE_EQ(engine.Clouds()[0].Figures.FoEsMHz, before);
     EXPECT_EQ(engine.Clouds()[0].Figures.Paths, 5);
     // A second one does.
-    engine.Feed(cloud.ProvingBound(144.174, 29, At(0, 3)));
+    engine.Feed(untagged(144.174, 29));
     EXPECT_GT(engine.Clouds()[0].Figures.FoEsMHz, 28);
+    // So does a single one whose spotter heard Es.
+    EsEngine tagged = EngineFor();
+    KnownCloud third({45.0, 10.0});
+    for (int i = 0; i < 4; ++i)
+        tagged.Feed(third.ProvingBound(50.313, 14 + i, At(0, i)));
+    tagged.Feed(third.ProvingBound(144.300, 30, At(0, 3)));
+    EXPECT_GT(tagged.Clouds()[0].Figures.FoEsMHz, 28);
     // A 2 m path that would prove an implausible layer counts for nothing.
     EsEngine other = EngineFor();
     KnownCloud second({45.0, 10.0});
@@ -145,40 +155,47 @@ TEST(EsEngine, OneStray2mPathDoesNotLiftACloud) {
     EXPECT_DOUBLE_EQ(other.Clouds()[0].Figures.FoEsMHz, plain);
 }
 
-// The 2 m bound on top counts only when a second 2 m path agrees with it. Under four 6 m bounds of
-// 14 to 17 MHz; each estimate is the highest counted bound plus the mean gap of the four highest.
-TEST(FoEsEstimate, ATop2mBoundCountsOnlyWhenAnother2mPathAgrees) {
+// The 2 m bound on top counts only when its spot says ES or a second 2 m path agrees with it.
+// Under four 6 m bounds of 14 to 17 MHz; each estimate is the highest counted bound plus the mean
+// gap of the four highest, never beyond a plausible layer.
+TEST(FoEsEstimate, ATop2mBoundCountsOnlyWhenItsSpotSaysEsOrAnother2mPathAgrees) {
     const auto now = At(0, 5);
     const struct {
         std::vector<double> TwoMetres;
+        bool FirstSaysEs;
         double FoEsMHz;
     } cases[] = {
-        {{}, 17 + 3.0 / 3},
-        {{30}, 17 + 3.0 / 3},          // alone: a stray spot
-        {{30, 29.4}, 30 + 14.0 / 3},   // a second 2 m path agrees
-        {{30, 29.0}, 30 + 14.0 / 3},   // just within the agreement
-        {{30, 27}, 27 + 12.0 / 3},     // the second proves less: the top may be a stray
-        {{30, 31, 37}, 31 + 15.0 / 3}, // an implausible one takes no part
-        {{40, 39.5}, 17 + 3.0 / 3},    // agreeing, but both implausible
+        {{}, false, 17 + 3.0 / 3},
+        {{30}, false, 17 + 3.0 / 3},          // alone: a stray spot
+        {{30}, true, 30 + 15.0 / 3},          // alone, but its spotter heard Es
+        {{30, 29.4}, false, 30 + 14.0 / 3},   // a second 2 m path agrees
+        {{30, 29.0}, false, 30 + 14.0 / 3},   // just within the agreement
+        {{30, 27}, false, 27 + 12.0 / 3},     // the second proves less: the top may be a stray
+        {{30, 31, 37}, false, 31 + 15.0 / 3}, // an implausible one takes no part
+        {{40, 39.5}, false, 17 + 3.0 / 3},    // agreeing, but both implausible
+        {{40}, true, 17 + 3.0 / 3},           // implausible, whatever its spot says
+        {{34}, true, MaxPlausibleFoEsMHz},    // the gap would lift it beyond a plausible layer
     };
     for (const auto& c : cases) {
         std::vector<Path> paths;
-        const auto add = [&](int band, double bound) {
+        const auto add = [&](int band, double bound, const char* mode) {
             Path path;
             path.BandMHz = band;
             path.FoEsBoundMHz = bound;
+            path.Mode = mode;
             path.LastSeen = now;
             paths.push_back(path);
         };
         for (const double bound : {14.0, 15.0, 16.0, 17.0})
-            add(50, bound);
-        for (const double bound : c.TwoMetres)
-            add(144, bound);
+            add(50, bound, "ES");
+        for (std::size_t i = 0; i < c.TwoMetres.size(); ++i)
+            add(144, c.TwoMetres[i], i == 0 && c.FirstSaysEs ? "ES" : "");
         std::vector<const Path*> pointers;
         for (const Path& path : paths)
             pointers.push_back(&path);
         EXPECT_NEAR(EstimateFoEsMHz(pointers, now, 0), c.FoEsMHz, 1e-9)
-            << c.TwoMetres.size() << " 2 m paths, the first " << (c.TwoMetres.empty() ? 0 : c.TwoMetres[0]);
+            << c.TwoMetres.size() << " 2 m paths, the first " << (c.TwoMetres.empty() ? 0 : c.TwoMetres[0])
+            << (c.FirstSaysEs ? " saying ES" : "");
     }
 }
 
