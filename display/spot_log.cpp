@@ -6,12 +6,13 @@ void LogLine::SetTexts(std::string_view received, const Spot& record, std::strin
     std::size_t length = received.size() + ownSquare.size();
     for (const auto text : SpotTexts)
         length += (record.*text).size();
-    texts_.clear();
-    texts_.reserve(length);
+    longTexts_.assign(length > inlineTexts_.size() ? length : 0, '\0');
+    char* const texts = longTexts_.empty() ? inlineTexts_.data() : longTexts_.data();
+    std::size_t size = 0;
     std::size_t index = 0;
     const auto append = [&](std::string_view text) {
-        texts_ += text;
-        ends_[index++] = static_cast<std::uint32_t>(texts_.size());
+        size += text.copy(texts + size, text.size());
+        ends_[index++] = static_cast<std::uint32_t>(size);
     };
     append(received);
     append(ownSquare);

@@ -26,8 +26,9 @@ enum class LineKind {
 
 // One line of the tabs, with everything known of it. What it shows is rendered from this
 // when it is shown (ShownPieces), so a held line costs its spot, not its spot and its text.
-// Its texts stand one after another in one buffer: tens of thousands of lines are held, and
-// a new line then writes, and the oldest frees, a few cache lines rather than a dozen strings.
+// Its texts stand one after another in one buffer, inside the line when they fit, as those of
+// a spot in a node's 80 columns do: tens of thousands of lines are held, and a new line then
+// makes, and the oldest frees, one block of memory rather than a block and a dozen strings.
 struct LogLine {
     LineKind Kind = LineKind::LiveSpot;
     bool EsPathComputed = false;
@@ -54,10 +55,12 @@ private:
     static constexpr std::size_t TextCount = 2 + SpotTexts.size();
     std::string_view Text(std::size_t index) const {
         const std::uint32_t begin = index == 0 ? 0 : ends_[index - 1];
-        return std::string_view(texts_).substr(begin, ends_[index] - begin);
+        const char* const texts = longTexts_.empty() ? inlineTexts_.data() : longTexts_.data();
+        return {texts + begin, ends_[index] - begin};
     }
 
-    std::string texts_;
+    std::array<char, 192> inlineTexts_{};
+    std::string longTexts_; // texts that do not fit inside
     std::array<std::uint32_t, TextCount> ends_{};
     float frequencyMHz_ = 0.0F;
     std::array<double, SpotFigures.size()> figures_{};

@@ -6,7 +6,9 @@ namespace velkaro {
 
 namespace {
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Where to cut a line that is too long, counted from start.
 std::size_t CutPoint(const std::string& text, std::size_t start) {
@@ -18,8 +20,8 @@ std::size_t CutPoint(const std::string& text, std::size_t start) {
 
 } // namespace
 
-std::vector<std::string> LineAssembler::Append(std::string_view bytes) {
-    std::vector<std::string> lines;
+void LineAssembler::Append(std::string_view bytes,
+                           const std::function<void(std::string_view line)>& takeLine) {
     std::size_t start = 0;
     std::size_t searchFrom = partial_.size(); // the partial line holds no line end
     partial_.append(bytes);
@@ -28,18 +30,18 @@ std::vector<std::string> LineAssembler::Append(std::string_view bytes) {
         const std::size_t end = lineFeed == std::string::npos ? partial_.size() : lineFeed + 1;
         while (end - start > MaxLineBytes) {
             const std::size_t cut = CutPoint(partial_, start);
-            lines.push_back(partial_.substr(start, cut - start));
+            takeLine(std::string_view(partial_).substr(start, cut - start));
             start = cut;
         }
-        if (lineFeed == std::string::npos)
-            break;
-        lines.push_back(partial_.substr(start, end - start));
+        if (lineFeed == std::string::npos) break;
+        takeLine(std::string_view(partial_).substr(start, end - start));
         start = searchFrom = end;
     }
     partial_.erase(0, start);
-    return lines;
 }
 
-std::string LineAssembler::TakePartial() { return std::exchange(partial_, {}); }
+std::string LineAssembler::TakePartial() {
+    return std::exchange(partial_, {});
+}
 
 } // namespace velkaro

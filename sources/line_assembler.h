@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace velkaro {
 
@@ -16,8 +16,9 @@ public:
     // cut before a UTF-8 character rather than inside it.
     static constexpr std::size_t MaxLineBytes = 64 * 1024;
 
-    // Appends the bytes and returns the lines they complete.
-    std::vector<std::string> Append(std::string_view bytes);
+    // Appends the bytes and hands each line they complete to takeLine, in order. A line is
+    // only valid during its call, and takeLine must not append.
+    void Append(std::string_view bytes, const std::function<void(std::string_view line)>& takeLine);
     // The bytes after the last complete line.
     const std::string& Partial() const { return partial_; }
     // Hands out the partial line, for a stream that has ended, and starts afresh.

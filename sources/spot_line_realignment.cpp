@@ -73,7 +73,11 @@ std::string RealignSpotLine(std::string_view bytes) {
         line = moved;
     }
     // Nearly every line is ASCII: no field is cut inside a character or is short of columns.
-    if (IsAscii(line)) return std::string(line) + std::string(lineEnd);
+    if (IsAscii(line)) {
+        if (moved.empty()) return std::string(bytes);
+        moved += lineEnd;
+        return moved;
+    }
 
     std::array<std::string_view, FieldEnds.size() + 1> fields;
     std::size_t fieldCount = 0;

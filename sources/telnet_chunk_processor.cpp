@@ -43,8 +43,7 @@ void TelnetChunkProcessor::StartConnection(std::string ownCall) {
 }
 
 void TelnetChunkProcessor::ProcessTelnetChunk(std::string_view bytes) {
-    for (const std::string& line : assembler_.Append(bytes))
-        Take(line, false);
+    assembler_.Append(bytes, [this](std::string_view line) { Take(line, false); });
     // A node's login request has no line end, and some leave the prompt open too: the
     // partial line is looked at at once, and ends there when it is either.
     if (!assembler_.Partial().empty()) {
@@ -67,7 +66,7 @@ void TelnetChunkProcessor::EndOfStream() {
 
 // Lines are told apart as they are assembled, so that a prompt counts for the lines after it
 // even while they wait to be handled.
-void TelnetChunkProcessor::Take(const std::string& bytes, bool answered) {
+void TelnetChunkProcessor::Take(std::string_view bytes, bool answered) {
     std::string text = LineText(bytes);
     if (IsBlank(text)) return;
     const NodeLineKind kind = ClassifyNodeLine(text, ownCall_, loggedIn_);

@@ -49,7 +49,7 @@ private:
         bool Answer = false; // a login request still to be answered
     };
 
-    void Take(const std::string& bytes, bool answered);
+    void Take(std::string_view bytes, bool answered);
     void HandlePendingLines();
     void HandleLine(const PendingLine& line);
 

@@ -53,9 +53,11 @@ TEST(LogLine, GivesBackTheLineTheSpotAndTheSquareItWasGiven) {
         {"DX de QX1AA:     50110.0  OH2ZZ        KP20                          0815Z\r\n", gaps, "JN58"},
         {"Sorry - no Es-spots found !", Spot{}, ""},
         {"", Spot{}, ""},
+        {std::string(300, 'w'), full, "JO40"}, // too long to be held inside the line
     };
     for (const auto& c : cases) {
         LogLine line;
+        line.SetTexts(std::string(200, 'r')); // what the line held before goes
         line.SetTexts(c.Received, c.Record, c.OwnSquare);
         EXPECT_EQ(line.Received(), c.Received);
         EXPECT_EQ(line.OwnSquare(), c.OwnSquare);

@@ -1,6 +1,7 @@
 #include "sources/line_assembler.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,12 @@ namespace velkaro {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+Lines Append(LineAssembler& assembler, std::string_view bytes) {
+    Lines lines;
+    assembler.Append(bytes, [&lines](std::string_view line) { lines.emplace_back(line); });
+    return lines;
+}
 
 TEST(LineAssembler, HandsOutCompleteLinesAndKeepsTheRest) {
     const struct {
@@ -28,7 +35,7 @@ TEST(LineAssembler, HandsOutCompleteLinesAndKeepsTheRest) {
         LineAssembler assembler;
         Lines lines;
         for (const std::string& chunk : c.Chunks)
-            for (std::string& line : assembler.Append(chunk))
+            for (std::string& line : Append(assembler, chunk))
                 lines.push_back(std::move(line));
         EXPECT_EQ(lines, c.Complete) << c.Chunks.front();
         EXPECT_EQ(assembler.Partial(), c.Partial) << c.Chunks.front();
@@ -38,8 +45,8 @@ TEST(LineAssembler, HandsOutCompleteLinesAndKeepsTheRest) {
 TEST(LineAssembler, CutsALineWithoutAnEndAt64KiB) {
     LineAssembler assembler;
     const std::size_t max = LineAssembler::MaxLineBytes;
-    EXPECT_TRUE(assembler.Append(std::string(max, 'x')).empty());
-    const Lines lines = assembler.Append(std::string(10, 'y'));
+    EXPECT_TRUE(Append(assembler, std::string(max, 'x')).empty());
+    const Lines lines = Append(assembler, std::string(10, 'y'));
     ASSERT_EQ(lines.size(), 1U);
     EXPECT_EQ(lines[0], std::string(max, 'x'));
     EXPECT_EQ(assembler.Partial(), std::string(10, 'y'));
@@ -48,12 +55,12 @@ TEST(LineAssembler, CutsALineWithoutAnEndAt64KiB) {
 
     // Never inside a UTF-8 character; a long complete line comes out in pieces too.
     const std::string accented = std::string(max - 1, 'a') + "\xC3\xA9" + "tail\r\n";
-    const Lines pieces = assembler.Append(accented);
+    const Lines pieces = Append(assembler, accented);
     ASSERT_EQ(pieces.size(), 2U);
     EXPECT_EQ(pieces[0], std::string(max - 1, 'a'));
     EXPECT_EQ(pieces[1], "\xC3\xA9tail\r\n");
 
-    const Lines many = assembler.Append(std::string(3 * max + 5, 'z'));
+    const Lines many = Append(assembler, std::string(3 * max + 5, 'z'));
     EXPECT_EQ(many.size(), 3U);
     EXPECT_EQ(assembler.Partial().size(), 5U);
 }

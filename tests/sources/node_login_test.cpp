@@ -65,8 +65,7 @@ private:
         const TelnetBytes telnet = negotiation_.Feed(std::string_view(bytes.constData(), bytes.size()));
         if (!telnet.Replies.empty())
             socket_.write(telnet.Replies.data(), static_cast<qint64>(telnet.Replies.size()));
-        for (const std::string& line : assembler_.Append(telnet.Data))
-            Handle(DecodeBytes(line));
+        assembler_.Append(telnet.Data, [this](std::string_view line) { Handle(DecodeBytes(line)); });
         if (!LoggedIn && AsksForLogin(DecodeBytes(assembler_.Partial()))) {
             AnswerLogin();
             Handle(DecodeBytes(assembler_.TakePartial()));
