@@ -23,8 +23,8 @@ double AgeMinutes(const Path& path, std::chrono::sys_seconds now) {
 // a flatter angle and prove less, so even the highest bound falls short, by about as much as the
 // bounds below it are spaced. The estimate adds to the highest bound the mean gap between the
 // SpacingBounds highest, and never goes beyond MaxPlausibleFoEsMHz. Before that, 2 m bounds above
-// MaxPlausibleFoEsMHz are dropped, and a 2 m bound on top is dropped too, so that one stray 2 m
-// spot (meteor scatter, a wrong locator) cannot lift a cloud on its own, unless its spotter said ES
+// MaxPlausibleFoEsMHz are dropped, and 2 m bounds on top are dropped too, so that stray 2 m
+// spots (meteor scatter, a wrong locator) cannot lift a cloud, until the top one's spotter said ES
 // or the next bound is another 2 m path within TwoMetreAgreementMHz: two 2 m paths proving the
 // same layer are no stray. A cloud of a single 2 m path keeps its bound.
 double EstimateFoEsMHz(const std::vector<const Path*>& paths, std::chrono::sys_seconds now,
@@ -42,9 +42,12 @@ double EstimateFoEsMHz(const std::vector<const Path*>& paths, std::chrono::sys_s
             {path->FoEsBoundMHz - fadeMHzPerMinute * AgeMinutes(*path, now), is2m, path->Mode == "ES"});
     }
     std::sort(bounds.begin(), bounds.end(), [](const Bound& a, const Bound& b) { return a.MHz > b.MHz; });
-    const bool topAgreed =
-        bounds.size() > 1 && bounds[1].Is2m && bounds[0].MHz - bounds[1].MHz <= TwoMetreAgreementMHz;
-    if (bounds.size() > 1 && bounds.front().Is2m && !bounds.front().TaggedEs && !topAgreed)
+    const auto strayOnTop = [&] {
+        const bool topAgreed =
+            bounds.size() > 1 && bounds[1].Is2m && bounds[0].MHz - bounds[1].MHz <= TwoMetreAgreementMHz;
+        return bounds.size() > 1 && bounds.front().Is2m && !bounds.front().TaggedEs && !topAgreed;
+    };
+    while (strayOnTop())
         bounds.erase(bounds.begin());
     if (bounds.empty()) return 0;
     const std::size_t k = std::min(bounds.size(), SpacingBounds);

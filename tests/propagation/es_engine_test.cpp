@@ -166,15 +166,16 @@ TEST(FoEsEstimate, ATop2mBoundCountsOnlyWhenItsSpotSaysEsOrAnother2mPathAgrees) 
         double FoEsMHz;
     } cases[] = {
         {{}, false, 17 + 3.0 / 3},
-        {{30}, false, 17 + 3.0 / 3},          // alone: a stray spot
-        {{30}, true, 30 + 15.0 / 3},          // alone, but its spotter heard Es
-        {{30, 29.4}, false, 30 + 14.0 / 3},   // a second 2 m path agrees
-        {{30, 29.0}, false, 30 + 14.0 / 3},   // just within the agreement
-        {{30, 27}, false, 27 + 12.0 / 3},     // the second proves less: the top may be a stray
-        {{30, 31, 37}, false, 31 + 15.0 / 3}, // an implausible one takes no part
-        {{40, 39.5}, false, 17 + 3.0 / 3},    // agreeing, but both implausible
-        {{40}, true, 17 + 3.0 / 3},           // implausible, whatever its spot says
-        {{34}, true, MaxPlausibleFoEsMHz},    // the gap would lift it beyond a plausible layer
+        {{30}, false, 17 + 3.0 / 3},            // alone: a stray spot
+        {{30}, true, 30 + 15.0 / 3},            // alone, but its spotter heard Es
+        {{30, 29.4}, false, 30 + 14.0 / 3},     // a second 2 m path agrees
+        {{30, 29.0}, false, 30 + 14.0 / 3},     // just within the agreement
+        {{30, 27}, false, 17 + 3.0 / 3},        // the second proves less: each may be a stray
+        {{30, 27, 26.5}, false, 27 + 11.0 / 3}, // the top a stray, the next two agree
+        {{30, 31, 37}, false, 31 + 15.0 / 3},   // an implausible one takes no part
+        {{40, 39.5}, false, 17 + 3.0 / 3},      // agreeing, but both implausible
+        {{40}, true, 17 + 3.0 / 3},             // implausible, whatever its spot says
+        {{34}, true, MaxPlausibleFoEsMHz},      // the gap would lift it beyond a plausible layer
     };
     for (const auto& c : cases) {
         std::vector<Path> paths;
